@@ -1,0 +1,78 @@
+// Is a king attacked now? The basis of legality, mate, stalemate and the check extension.
+#pragma once
+#include "board/side.h"
+
+// Pawn attacks on a king are computed from its square; the guards keep every index on
+// the board and differ by colour.
+template <Color King>
+struct King_Pawn_Trait;
+template <>
+struct King_Pawn_Trait<WHITE> {
+  static constexpr int min_square = 0, max_square = 55;  // no black pawn stands above rank 8
+  static constexpr int toward_h = 9, toward_a = 7;
+};
+template <>
+struct King_Pawn_Trait<BLACK> {
+  static constexpr int min_square = 14, max_square = 63;
+  static constexpr int toward_h = -7, toward_a = -9;
+};
+
+namespace check_detail {
+
+template <Direction D>
+inline int Nearest_Code(const Bitboard& p, const u8* attackers, int k) {
+  const u64 occupied = Ray(D)[k] & p.all_piece;
+  return occupied ? attackers[Nearest<D>(occupied)] : 0;
+}
+
+}  // namespace check_detail
+
+// Code of the first piece of the other colour found attacking the king of colour King, 0 when
+// it is not attacked or there is no such king. Both colours try the directions in the same
+// order.
+template <Color King>
+inline int King_Attacked(const Bitboard& p) {
+  using namespace check_detail;
+  constexpr Color By = Side<King>::them;
+  using T = King_Pawn_Trait<King>;
+  const u64 king = Piece_Sets<King>(p)[KING];
+  if (!king) return 0;
+  const int k = Lowest_Bit(king);
+  const u8* attackers = Names<By>(p);
+  int code;
+  if ((code = Nearest_Code<NORTH>(p, attackers, k)) == ROOK || code == QUEEN) return code;
+  if ((code = Nearest_Code<WEST>(p, attackers, k)) == ROOK || code == QUEEN) return code;
+  if ((code = Nearest_Code<SOUTH>(p, attackers, k)) == ROOK || code == QUEEN) return code;
+  if ((code = Nearest_Code<EAST>(p, attackers, k)) == ROOK || code == QUEEN) return code;
+  if ((code = Nearest_Code<NORTH_EAST>(p, attackers, k)) == BISHOP || code == QUEEN) return code;
+  if ((code = Nearest_Code<NORTH_WEST>(p, attackers, k)) == BISHOP || code == QUEEN) return code;
+  if ((code = Nearest_Code<SOUTH_WEST>(p, attackers, k)) == BISHOP || code == QUEEN) return code;
+  if ((code = Nearest_Code<SOUTH_EAST>(p, attackers, k)) == BISHOP || code == QUEEN) return code;
+  if (knight_attacks[k] & Piece_Sets<By>(p)[KNIGHT]) return KNIGHT;
+  if (king_attacks[k] & Piece_Sets<By>(p)[KING]) return KING;
+  if (k >= T::min_square && k <= T::max_square) {
+    if (File_Of(k) != 7 && attackers[k + T::toward_h] == PAWN) return PAWN;
+    if (File_Of(k) != 0 && attackers[k + T::toward_a] == PAWN) return PAWN;
+  }
+  return 0;
+}
+
+inline int White_King_Attacked(const Bitboard& p) { return King_Attacked<WHITE>(p); }
+inline int Black_King_Attacked(const Bitboard& p) { return King_Attacked<BLACK>(p); }
+
+// new_depth is left alone without check: callers load it with the unextended depth.
+template <Color King>
+inline void Check_Extension(const Bitboard& p, int depth, u8& new_depth, u8& in_check) {
+  if (King_Attacked<King>(p)) {
+    in_check = 1;
+    new_depth = u8(depth + 1);
+  } else {
+    in_check = 0;
+  }
+}
+inline void White_Check_Extension(const Bitboard& p, int depth, u8& new_depth, u8& in_check) {
+  Check_Extension<WHITE>(p, depth, new_depth, in_check);
+}
+inline void Black_Check_Extension(const Bitboard& p, int depth, u8& new_depth, u8& in_check) {
+  Check_Extension<BLACK>(p, depth, new_depth, in_check);
+}

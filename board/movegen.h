@@ -1,0 +1,213 @@
+// Pseudo-legal move generation: captures, promotions and en passant first, with their
+// ordering values, then quiet moves and castling.
+#pragma once
+#include "board/move.h"
+#include "board/side.h"
+
+// Castling squares are tested from the home rank outward, so the rays and the pawn squares
+// that can reach them differ by the attacker's colour.
+template <Color By>
+struct Castle_Attack_Trait;
+template <>
+struct Castle_Attack_Trait<BLACK> {  // squares on the first rank
+  static constexpr Direction line[3] = {NORTH, WEST, EAST};
+  static constexpr Direction diagonal[2] = {NORTH_EAST, NORTH_WEST};
+  static constexpr int pawn_offset[2] = {7, 9};
+};
+template <>
+struct Castle_Attack_Trait<WHITE> {  // squares on the eighth rank
+  static constexpr Direction line[3] = {WEST, SOUTH, EAST};
+  static constexpr Direction diagonal[2] = {SOUTH_WEST, SOUTH_EAST};
+  static constexpr int pawn_offset[2] = {-7, -9};
+};
+
+namespace movegen_detail {
+
+// Code of the `names` colour's piece nearest to s along direction D, 0 when there is none.
+template <Direction D>
+inline int Ray_Piece(const Bitboard& p, const u8* names, int s) {
+  const u64 occupied = Ray(D)[s] & p.all_piece;
+  return occupied ? names[Nearest<D>(occupied)] : 0;
+}
+
+struct Writer {
+  MoveList& list;
+  u8 n;
+  void Add(Move m, i32 v) {
+    list.move[n] = m;
+    list.value[n] = v;
+    ++n;
+  }
+  void Add(Move m) {
+    list.move[n] = m;
+    ++n;
+  }
+};
+
+template <Direction D>
+inline void Slider_Capture(Writer& w, const Bitboard& p, u64 targets, const u8* their, int s, int piece) {
+  const u64 occupied = Ray(D)[s] & p.all_piece;
+  if (!occupied) return;
+  const int b = Nearest<D>(occupied);
+  if (targets & square_bit[b]) {
+    const int victim = their[b];
+    w.Add(Make_Move_Word(victim, capture, s, b, piece), 10 * victim - piece);
+  }
+}
+
+template <Direction D>
+inline void Slider_Quiet(Writer& w, const Bitboard& p, int s, int piece) {
+  u64 empty = Ray(D)[s];
+  const u64 occupied = empty & p.all_piece;
+  if (occupied) {
+    const int b = Nearest<D>(occupied);
+    empty &= ~(Ray(D)[b] | square_bit[b]);
+  }
+  for (; empty; empty &= empty - 1) w.Add(Make_Move_Word(0, quiet, s, Lowest_Bit(empty), piece));
+}
+
+template <Direction... Ds>
+inline void Slider_Captures(Writer& w, const Bitboard& p, u64 targets, const u8* their, u64 pieces, int piece) {
+  for (; pieces; pieces &= pieces - 1) {
+    const int s = Lowest_Bit(pieces);
+    (Slider_Capture<Ds>(w, p, targets, their, s, piece), ...);
+  }
+}
+
+template <Direction... Ds>
+inline void Slider_Quiets(Writer& w, const Bitboard& p, u64 pieces, int piece) {
+  for (; pieces; pieces &= pieces - 1) {
+    const int s = Lowest_Bit(pieces);
+    (Slider_Quiet<Ds>(w, p, s, piece), ...);
+  }
+}
+
+inline void Step_Captures(Writer& w, u64 targets, const u8* their, int s, int piece) {
+  for (; targets; targets &= targets - 1) {
+    const int t = Lowest_Bit(targets);
+    const int victim = their[t];
+    w.Add(Make_Move_Word(victim, capture, s, t, piece), 10 * victim - piece);
+  }
+}
+
+inline void Step_Quiets(Writer& w, u64 targets, int s, int piece) {
+  for (; targets; targets &= targets - 1) w.Add(Make_Move_Word(0, quiet, s, Lowest_Bit(targets), piece));
+}
+
+}  // namespace movegen_detail
+
+// Code of the first piece of colour By found attacking castling square s, 0 if none.
+template <Color By>
+inline int Square_Attacked_By(const Bitboard& p, int s) {
+  using namespace movegen_detail;
+  using T = Castle_Attack_Trait<By>;
+  const u8* names = Names<By>(p);
+  int code;
+  if ((code = Ray_Piece<T::line[0]>(p, names, s)) == ROOK || code == QUEEN) return code;
+  if ((code = Ray_Piece<T::line[1]>(p, names, s)) == ROOK || code == QUEEN) return code;
+  if ((code = Ray_Piece<T::line[2]>(p, names, s)) == ROOK || code == QUEEN) return code;
+  if ((code = Ray_Piece<T::diagonal[0]>(p, names, s)) == BISHOP || code == QUEEN) return code;
+  if ((code = Ray_Piece<T::diagonal[1]>(p, names, s)) == BISHOP || code == QUEEN) return code;
+  if (knight_attacks[s] & Piece_Sets<By>(p)[KNIGHT]) return KNIGHT;
+  if (king_attacks[s] & Piece_Sets<By>(p)[KING]) return KING;
+  if (names[s + T::pawn_offset[0]] == PAWN || names[s + T::pawn_offset[1]] == PAWN) return PAWN;
+  return 0;
+}
+
+template <Color Us>
+inline void Generate_Captures(MoveList& list, const Bitboard& p) {
+  using namespace movegen_detail;
+  using S = Side<Us>;
+  constexpr Color Them = S::them;
+  // Targets come from the opponent's colour set as the caller left it: the quiescence
+  // search narrows it to leave hopeless captures out.
+  const u64 targets = Colour_Set<Them>(p);
+  const u8* their = Names<Them>(p);
+  const u64* own = Piece_Sets<Us>(p);
+  Writer w{list, 0};
+
+  for (u64 pawns = own[PAWN]; pawns; pawns &= pawns - 1) {
+    const int s = Lowest_Bit(pawns);
+    if (Rank_Of(s) == S::promotion_rank) {
+      const int t = s + S::pawn_step;
+      if (!(p.all_piece & square_bit[t]))
+        for (int kind = promote_queen; kind >= promote_knight; --kind)
+          w.Add(Make_Move_Word(0, kind, s, t, PAWN), kind);
+      for (u64 a = S::pawn_attacks[s] & targets; a; a &= a - 1) {
+        const int t2 = Lowest_Bit(a);
+        const int victim = their[t2];
+        for (int kind = capture_promote_queen; kind >= capture_promote_knight; --kind)
+          w.Add(Make_Move_Word(victim, kind, s, t2, PAWN), kind);
+      }
+      continue;
+    }
+    Step_Captures(w, S::pawn_attacks[s] & targets, their, s, PAWN);
+    if (p.taking_passage_yes && Rank_Of(s) == S::en_passant_rank) {
+      const int e = 8 * p.taking_passage_y + p.taking_passage_x;
+      if ((e == s + S::pawn_step + 1 && File_Of(s) != 7) || (e == s + S::pawn_step - 1 && File_Of(s) != 0))
+        w.Add(Make_Move_Word(their[e - S::pawn_step], taking_passage, s, e, PAWN), 5);
+    }
+  }
+  for (u64 knights = own[KNIGHT]; knights; knights &= knights - 1) {
+    const int s = Lowest_Bit(knights);
+    Step_Captures(w, knight_attacks[s] & targets, their, s, KNIGHT);
+  }
+  Slider_Captures<NORTH_EAST, NORTH_WEST, SOUTH_WEST, SOUTH_EAST>(w, p, targets, their, own[BISHOP], BISHOP);
+  Slider_Captures<NORTH, WEST, SOUTH, EAST>(w, p, targets, their, own[ROOK], ROOK);
+  Slider_Captures<NORTH, WEST, SOUTH, EAST, NORTH_EAST, NORTH_WEST, SOUTH_WEST, SOUTH_EAST>(
+      w, p, targets, their, own[QUEEN], QUEEN);
+  if (own[KING]) {
+    const int k = Lowest_Bit(own[KING]);
+    Step_Captures(w, king_attacks[k] & targets, their, k, KING);
+  }
+  list.capture_count = list.count = w.n;
+}
+
+template <Color Us>
+inline void Generate_Quiet(MoveList& list, const Bitboard& p) {
+  using namespace movegen_detail;
+  using S = Side<Us>;
+  constexpr Color Them = S::them;
+  const u64* own = Piece_Sets<Us>(p);
+  const u64 empty = ~p.all_piece;
+  Writer w{list, list.count};
+
+  if (own[KING]) {
+    const int k = Lowest_Bit(own[KING]);
+    Step_Quiets(w, king_attacks[k] & empty, k, KING);
+    constexpr int home = S::king_home;
+    constexpr u64 queen_side_path = square_bit[home - 3] | square_bit[home - 2] | square_bit[home - 1];
+    constexpr u64 king_side_path = square_bit[home + 1] | square_bit[home + 2];
+    if (Castle_Queen_Side<Us>(p) && !(p.all_piece & queen_side_path) && !Square_Attacked_By<Them>(p, home - 2) &&
+        !Square_Attacked_By<Them>(p, home - 1) && !Square_Attacked_By<Them>(p, home))
+      w.Add(Make_Move_Word(0, castling_queen_side, k, S::queen_castle_to, KING), 3);
+    if (Castle_King_Side<Us>(p) && !(p.all_piece & king_side_path) && !Square_Attacked_By<Them>(p, home) &&
+        !Square_Attacked_By<Them>(p, home + 1) && !Square_Attacked_By<Them>(p, home + 2))
+      w.Add(Make_Move_Word(0, castling_king_side, k, S::king_castle_to, KING), 4);
+  }
+  Slider_Quiets<NORTH, WEST, SOUTH, EAST, NORTH_EAST, NORTH_WEST, SOUTH_WEST, SOUTH_EAST>(w, p, own[QUEEN], QUEEN);
+  Slider_Quiets<NORTH, WEST, SOUTH, EAST>(w, p, own[ROOK], ROOK);
+  Slider_Quiets<NORTH_EAST, NORTH_WEST, SOUTH_WEST, SOUTH_EAST>(w, p, own[BISHOP], BISHOP);
+  for (u64 knights = own[KNIGHT]; knights; knights &= knights - 1) {
+    const int s = Lowest_Bit(knights);
+    Step_Quiets(w, knight_attacks[s] & empty, s, KNIGHT);
+  }
+  for (u64 pawns = own[PAWN]; pawns; pawns &= pawns - 1) {
+    const int s = Lowest_Bit(pawns);
+    if (Rank_Of(s) == S::promotion_rank) continue;  // its steps are promotions
+    const int single = s + S::pawn_step;
+    if (p.all_piece & square_bit[single]) continue;
+    const bool double_step = Rank_Of(s) == S::double_step_rank && !(p.all_piece & square_bit[single + S::pawn_step]);
+    if (double_step && S::double_step_first) w.Add(Make_Move_Word(0, quiet, s, single + S::pawn_step, PAWN));
+    w.Add(Make_Move_Word(0, quiet, s, single, PAWN));
+    if (double_step && !S::double_step_first) w.Add(Make_Move_Word(0, quiet, s, single + S::pawn_step, PAWN));
+  }
+  list.count = w.n;
+}
+
+inline void Generate_Captures_White(MoveList& list, const Bitboard& p) { Generate_Captures<WHITE>(list, p); }
+inline void Generate_Captures_Black(MoveList& list, const Bitboard& p) { Generate_Captures<BLACK>(list, p); }
+inline void Generate_Quiet_White(MoveList& list, const Bitboard& p) { Generate_Quiet<WHITE>(list, p); }
+inline void Generate_Quiet_Black(MoveList& list, const Bitboard& p) { Generate_Quiet<BLACK>(list, p); }
+inline int Square_Attacked_By_Black(const Bitboard& p, int s) { return Square_Attacked_By<BLACK>(p, s); }
+inline int Square_Attacked_By_White(const Bitboard& p, int s) { return Square_Attacked_By<WHITE>(p, s); }

@@ -1,0 +1,96 @@
+// Constant square tables, built at compile time from their rules, and the bit scans.
+#pragma once
+#include <array>
+#include "board/types.h"
+
+namespace tables_detail {
+
+using Table = std::array<u64, 64>;
+
+constexpr bool On_Board(int r, int f) { return r >= 0 && r < 8 && f >= 0 && f < 8; }
+
+constexpr Table Make_Ray(int dr, int df) {
+  Table t{};
+  for (int s = 0; s < 64; ++s)
+    for (int r = Rank_Of(s) + dr, f = File_Of(s) + df; On_Board(r, f); r += dr, f += df)
+      t[s] |= u64(1) << (8 * r + f);
+  return t;
+}
+
+template <int N>
+constexpr Table Make_Steps(const int (&steps)[N][2]) {
+  Table t{};
+  for (int s = 0; s < 64; ++s)
+    for (const auto& d : steps)
+      if (On_Board(Rank_Of(s) + d[0], File_Of(s) + d[1]))
+        t[s] |= u64(1) << (8 * (Rank_Of(s) + d[0]) + File_Of(s) + d[1]);
+  return t;
+}
+
+constexpr int knight_steps[8][2] = {{1, 2}, {1, -2}, {-1, 2}, {-1, -2}, {2, 1}, {2, -1}, {-2, 1}, {-2, -1}};
+constexpr int king_steps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+
+// Pawn capture targets exist for squares a1..h7; the first rank holds none.
+constexpr std::array<u64, 56> Make_Pawn_Attacks(int dr) {
+  std::array<u64, 56> t{};
+  for (int s = 8; s < 56; ++s)
+    for (int df : {-1, 1})
+      if (On_Board(Rank_Of(s) + dr, File_Of(s) + df))
+        t[s] |= u64(1) << (8 * (Rank_Of(s) + dr) + File_Of(s) + df);
+  return t;
+}
+
+constexpr Table Make_Square_Bit() {
+  Table t{};
+  for (int s = 0; s < 64; ++s) t[s] = u64(1) << s;
+  return t;
+}
+
+}  // namespace tables_detail
+
+inline constexpr tables_detail::Table square_bit = tables_detail::Make_Square_Bit();
+inline constexpr tables_detail::Table ray_north = tables_detail::Make_Ray(1, 0);
+inline constexpr tables_detail::Table ray_south = tables_detail::Make_Ray(-1, 0);
+inline constexpr tables_detail::Table ray_east = tables_detail::Make_Ray(0, 1);
+inline constexpr tables_detail::Table ray_west = tables_detail::Make_Ray(0, -1);
+inline constexpr tables_detail::Table ray_north_east = tables_detail::Make_Ray(1, 1);
+inline constexpr tables_detail::Table ray_north_west = tables_detail::Make_Ray(1, -1);
+inline constexpr tables_detail::Table ray_south_east = tables_detail::Make_Ray(-1, 1);
+inline constexpr tables_detail::Table ray_south_west = tables_detail::Make_Ray(-1, -1);
+inline constexpr tables_detail::Table knight_attacks = tables_detail::Make_Steps(tables_detail::knight_steps);
+inline constexpr tables_detail::Table king_attacks = tables_detail::Make_Steps(tables_detail::king_steps);
+inline constexpr std::array<u64, 56> white_pawn_attacks = tables_detail::Make_Pawn_Attacks(1);
+inline constexpr std::array<u64, 56> black_pawn_attacks = tables_detail::Make_Pawn_Attacks(-1);
+
+inline constexpr u16 piece_value[7] = {0, 100, 400, 400, 600, 1200, 0};
+
+// Both scans are defined for non-empty sets only.
+inline int Lowest_Bit(u64 set) { return __builtin_ctzll(set); }
+inline int Highest_Bit(u64 set) { return 63 ^ __builtin_clzll(set); }
+inline int Pop_Count(u64 set) { return __builtin_popcountll(set); }
+
+// Directions in the fixed order the generators and attack tests walk them. A ray whose
+// squares grow away from its origin finds its nearest blocker with the lowest bit.
+enum Direction : u8 { NORTH, WEST, SOUTH, EAST, NORTH_EAST, NORTH_WEST, SOUTH_WEST, SOUTH_EAST };
+
+constexpr const tables_detail::Table& Ray(Direction d) {
+  switch (d) {
+    case NORTH: return ray_north;
+    case WEST: return ray_west;
+    case SOUTH: return ray_south;
+    case EAST: return ray_east;
+    case NORTH_EAST: return ray_north_east;
+    case NORTH_WEST: return ray_north_west;
+    case SOUTH_WEST: return ray_south_west;
+    default: return ray_south_east;
+  }
+}
+
+constexpr bool Grows(Direction d) { return d == NORTH || d == EAST || d == NORTH_EAST || d == NORTH_WEST; }
+
+// Nearest occupied square on a non-empty blocker set of a ray in direction d.
+template <Direction D>
+inline int Nearest(u64 blockers) {
+  if constexpr (Grows(D)) return Lowest_Bit(blockers);
+  else return Highest_Bit(blockers);
+}

@@ -1,0 +1,157 @@
+// Static evaluation: the positional part of the score, from White's point of view. Material is
+// left out; callers add value_white_material - value_black_material. Header-inline because the
+// quiescence search repeats it at every node.
+#pragma once
+#include "board/bitboard.h"
+#include "board/tables.h"
+#include "eval/tables.h"
+
+namespace eval_detail {
+
+// Up to this much opponent material a side's king and pawns play the endgame.
+constexpr u16 endgame_material = 1800;
+constexpr i32 missing_shelter_pawn = 20;
+constexpr i32 shut_in_rook = 50;
+constexpr i32 free_file = 10;
+constexpr i32 doubled_file = 10;
+
+// What one colour reads; everything else in the terms is the mirror of the other colour.
+template <Color Us>
+struct Side;
+
+template <>
+struct Side<WHITE> {
+  static constexpr int flip = 0;  // square ^ flip: the square as White would see it
+  // Shelter squares are k + 7, k + 8 and k + 9 taken by index, so a king on a2 counts h2 and one
+  // on h2 counts a4. Only the corner wraps are cut: k + 7 from a1, k + 9 from h1.
+  static constexpr int shelter_7 = 7, shelter_8 = 8, shelter_9 = 9;
+  static constexpr int no_shelter_7_from = A1, no_shelter_9_from = H1;
+  static constexpr const auto& ahead = ray_north;
+  static const u64* Pieces(const Bitboard& p) { return p.white_piece; }
+  static const u64* Their_Pieces(const Bitboard& p) { return p.black_piece; }
+  static u64 All_Own(const Bitboard& p) { return p.all_white_piece; }
+  static const u8 (&Names(const Bitboard& p))[64] { return p.white_name_from_coord; }
+  static u16 Their_Material(const Bitboard& p) { return p.value_black_material; }
+};
+
+template <>
+struct Side<BLACK> {
+  static constexpr int flip = 56;
+  // By index as well, and not White's mirror at the side edges: a king on h7 counts a7 and one
+  // on a7 counts h5. The corner cuts are k - 7 from h8 and k - 9 from a8.
+  static constexpr int shelter_7 = -7, shelter_8 = -8, shelter_9 = -9;
+  static constexpr int no_shelter_7_from = H8, no_shelter_9_from = A8;
+  static constexpr const auto& ahead = ray_south;
+  static const u64* Pieces(const Bitboard& p) { return p.black_piece; }
+  static const u64* Their_Pieces(const Bitboard& p) { return p.white_piece; }
+  static u64 All_Own(const Bitboard& p) { return p.all_black_piece; }
+  static const u8 (&Names(const Bitboard& p))[64] { return p.black_name_from_coord; }
+  static u16 Their_Material(const Bitboard& p) { return p.value_white_material; }
+};
+
+// A king on its last rank has shelter squares off the board: they count as missing pawns.
+template <Color Us>
+inline i32 Shelter_Gap(const Bitboard& position, int s) {
+  if (unsigned(s) > 63u) return missing_shelter_pawn;
+  return Side<Us>::Names(position)[s] == PAWN ? 0 : missing_shelter_pawn;
+}
+
+// Middle-game king: placement, a rook shut in on its own back rank, missing shelter pawns.
+template <Color Us>
+inline i32 King_Middlegame(const Bitboard& position, int k) {
+  using S = Side<Us>;
+  constexpr int f = S::flip;
+  const int seen = k ^ f;
+  const u64 rooks = S::Pieces(position)[ROOK];
+  i32 t = king_middlegame_table[Us][k];
+  if ((rooks & (square_bit[G1 ^ f] | square_bit[H1 ^ f])) && (seen == F1 || seen == G1)) t -= shut_in_rook;
+  if ((rooks & (square_bit[A1 ^ f] | square_bit[B1 ^ f])) && (seen == B1 || seen == C1 || seen == D1))
+    t -= shut_in_rook;
+  t -= Shelter_Gap<Us>(position, k + S::shelter_8);
+  if (k != S::no_shelter_7_from) t -= Shelter_Gap<Us>(position, k + S::shelter_7);
+  if (k != S::no_shelter_9_from) t -= Shelter_Gap<Us>(position, k + S::shelter_9);
+  return t;
+}
+
+// The pawns push on the wing away from their king; seen_king is the king square as White sees it.
+template <Color Us>
+inline const eval_tables::Small* Pawn_Placement(int seen_king, bool endgame) {
+  if (endgame) return pawn_endgame_table[Us].data();
+  if (seen_king == G1 || seen_king == H1) return pawn_kingside_king_table[Us].data();
+  if (seen_king <= C1) return pawn_queenside_king_table[Us].data();
+  return pawn_centre_king_table[Us].data();
+}
+
+// Squares a rook reaches along its file, the first piece each way included unless it is ours.
+template <Color Us>
+inline i32 Rook_Mobility(const Bitboard& position, int r) {
+  u64 up = ray_north[r];
+  u64 down = ray_south[r];
+  if (const u64 b = up & position.all_piece) up ^= ray_north[Lowest_Bit(b)];
+  if (const u64 b = down & position.all_piece) down ^= ray_south[Highest_Bit(b)];
+  return Pop_Count((up | down) & ~Side<Us>::All_Own(position));
+}
+
+// Every term of one colour, positive when good for that colour.
+template <Color Us>
+inline i32 Side_Score(const Bitboard& position) {
+  using S = Side<Us>;
+  const u64* own = S::Pieces(position);
+  const bool endgame = S::Their_Material(position) <= endgame_material;
+  i32 t = 0;
+
+  int seen_king = A1;  // without a king the pawns play as if it stood on the queen's corner
+  if (own[KING]) {
+    const int k = Lowest_Bit(own[KING]);
+    seen_king = k ^ S::flip;
+    t += endgame ? i32(king_endgame_table[Us][k]) : King_Middlegame<Us>(position, k);
+  }
+
+  const eval_tables::Small* placement = Pawn_Placement<Us>(seen_king, endgame);
+  const u64 their_pawns = S::Their_Pieces(position)[PAWN];
+  const auto& ahead = S::ahead;
+  u8 pawns_on_file[8] = {};
+  for (u64 set = own[PAWN]; set; set &= set - 1) {
+    const int p = Lowest_Bit(set);
+    const int file = File_Of(p);
+    t += placement[p];
+    ++pawns_on_file[file];
+    if (ahead[p] & their_pawns) continue;
+    // A file off the board is free for the passed test but earns nothing.
+    t += free_file;
+    bool passed = true;
+    if (file != 7) {
+      if (ahead[p + 1] & their_pawns) passed = false;
+      else t += free_file;
+    }
+    if (file != 0) {
+      if (ahead[p - 1] & their_pawns) passed = false;
+      else t += free_file;
+    }
+    if (passed) t += passed_pawn_table[Us][p];
+  }
+  for (int file = 0; file < 8; ++file)
+    if (pawns_on_file[file] >= 2) t -= doubled_file;
+
+  for (u64 set = own[ROOK]; set; set &= set - 1) t += Rook_Mobility<Us>(position, Lowest_Bit(set));
+  for (u64 set = own[BISHOP]; set; set &= set - 1) t += bishop_table[Us][Lowest_Bit(set)];
+  for (u64 set = own[KNIGHT]; set; set &= set - 1) t += knight_table[Us][Lowest_Bit(set)];
+  return t;
+}
+
+inline u16 Material(const u64* pieces) {
+  int sum = 0;
+  for (int piece = PAWN; piece <= QUEEN; ++piece) sum += piece_value[piece] * Pop_Count(pieces[piece]);
+  return u16(sum);
+}
+
+}  // namespace eval_detail
+
+// Positional score, White minus Black, material excluded; never depends on the side to move.
+inline i32 Evaluate(const Bitboard& position) {
+  return eval_detail::Side_Score<WHITE>(position) - eval_detail::Side_Score<BLACK>(position);
+}
+
+// Material sums from scratch, for value_white_material and value_black_material.
+inline u16 White_Material(const Bitboard& position) { return eval_detail::Material(position.white_piece); }
+inline u16 Black_Material(const Bitboard& position) { return eval_detail::Material(position.black_piece); }

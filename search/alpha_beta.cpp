@@ -1,0 +1,206 @@
+#include "search/alpha_beta.h"
+
+#include "board/check.h"
+#include "board/zobrist.h"
+#include "search/hash_table.h"
+#include "search/polling.h"
+#include "search/quiescence.h"
+
+namespace {
+
+constexpr i32 futility_margin[8] = {130, 130, 300, 300, 300, 300, 300, 300};
+
+// Deeper plies than the per-ply arrays hold are searched as horizon nodes.
+constexpr int last_full_ply = MAX_PLY - 1;
+
+// The window a side searches with one point of width, on its own bound.
+template <Color Us>
+struct Window;
+template <>
+struct Window<WHITE> {
+  static i32 Null_Low(i32 alpha, i32) { return alpha; }
+  static i32 Null_High(i32 alpha, i32) { return alpha + 1; }
+};
+template <>
+struct Window<BLACK> {
+  static i32 Null_Low(i32, i32 beta) { return beta - 1; }
+  static i32 Null_High(i32, i32 beta) { return beta; }
+};
+
+template <Color Us>
+inline bool Probe_Cuts(const hash_entry& e, i32 alpha, i32 beta) {
+  if (e.score == no_value) return false;
+  if constexpr (Us == WHITE) {
+    if (e.score_flag == flag_cut) return e.score >= beta;
+    return (e.score_flag == flag_exact || e.score_flag == flag_all) && e.score < alpha;
+  } else {
+    if (e.score_flag == flag_cut) return e.score <= alpha;
+    return (e.score_flag == flag_exact || e.score_flag == flag_all) && e.score > beta;
+  }
+}
+
+}  // namespace
+
+template <Color Us>
+i32 Null_Move(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag, u8 in_check,
+              u8 null_flag, u64 key) {
+  constexpr Color Them = Side<Us>::them;
+  if (null_flag || depth <= 4 || depth - ply < 2 || pv_flag || last_move_kind == capture || in_check) return no_value;
+
+  const u8 ep_yes = p.taking_passage_yes, ep_x = p.taking_passage_x, ep_y = p.taking_passage_y;
+  const u64 nodes = node_count;
+  if (ep_yes) p.hash_key ^= Passage_Key(ep_x, ep_y);
+  p.hash_key ^= zobrist_side;
+  p.taking_passage_yes = p.taking_passage_x = p.taking_passage_y = 0;
+  p.colour_move ^= 1;
+#ifndef TAVRIK_STALE_NULL_SLOT
+  if (ply + 1 < MAX_PLY) search_path_keys[ply + 1] = p.hash_key;
+#endif
+  const i32 v = Alpha_Beta<Them>(p, Window<Us>::Null_Low(alpha, beta), Window<Us>::Null_High(alpha, beta),
+                                 u8(depth - 4), u8(ply + 1), last_move_kind, 0, 0, 1);
+  node_count = nodes;
+  p.taking_passage_yes = ep_yes;
+  p.taking_passage_x = ep_x;
+  p.taking_passage_y = ep_y;
+  p.hash_key = key;
+  p.colour_move ^= 1;
+
+  const i32 bound = Us == WHITE ? beta : alpha;
+  if (Minimax<Us>::Better(bound, v)) return no_value;  // the null move did not reach the bound
+  if (depth - ply < 6) return bound;
+  // The verification searches this node shallower, on the other edge of the same window.
+  const i32 w = Us == WHITE ? Alpha_Beta<Us>(p, beta - 1, beta, u8(depth - 5), ply, last_move_kind, 0, 0, 1)
+                            : Alpha_Beta<Us>(p, alpha, alpha + 1, u8(depth - 5), ply, last_move_kind, 0, 0, 1);
+  return Minimax<Us>::Better(bound, w) ? no_value : bound;
+}
+
+template <Color Us>
+i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag, u8 in_check,
+               u8 null_flag) {
+  using M = Minimax<Us>;
+  using W = Window<Us>;
+  constexpr Color Them = Side<Us>::them;
+  if (stop_search == 1) return 0;
+  if (ply >= depth || ply >= last_full_ply) {
+    Poll_Step();
+    return Quiescence<Us>(p, alpha, beta, ply, pv_flag);
+  }
+  if (Is_Repetition(search_path_keys[ply], ply)) {
+    if (pv_flag) Best_Line_From_Current(0, ply);
+    return 0;
+  }
+  const u64 key = p.hash_key;
+  if (!pv_flag) {
+    const int remaining = depth - ply;
+    const hash_entry& e = Hash_Entry(key);
+    if (e.score_key == Hash_Check(key) && e.score_depth >= remaining && Probe_Cuts<Us>(e, alpha, beta)) return e.score;
+    if (remaining < 5 && !null_flag && !in_check) {
+      const i32 m = futility_margin[remaining];
+      const i32 b = i32(p.value_white_material) - i32(p.value_black_material);
+      if constexpr (Us == WHITE) {
+        if (b - m >= beta) {
+          const i32 s = b + Evaluate(p);
+          if (s >= beta + m) return s;
+        }
+      } else {
+        if (b + m <= alpha) {
+          const i32 s = b + Evaluate(p);
+          if (s <= alpha - m) return s;
+        }
+      }
+    }
+  }
+  const i32 null_result = Null_Move<Us>(p, alpha, beta, depth, ply, last_move_kind, pv_flag, in_check, null_flag, key);
+  if (null_result != no_value) return null_result;
+
+  MoveList list;
+  Generate_Captures<Us>(list, p);
+  Generate_Quiet<Us>(list, p);
+  Sort_Captures(list);
+  Killers_To_Front(list, ply, list.capture_count > 0 && list.value[0] >= 0 ? 1 : 0);
+  Hash_Move_To_Front(list, key);
+
+  i32& own_bound = Us == WHITE ? alpha : beta;
+  i32 best = M::worst;
+  bool improved = false, legal = false;
+  u8 best_index = 0, improve_index = 0;
+  PV_line own_line;
+  own_line.length = 0;
+  own_line.score_move = 0;
+  UndoRecord undo;
+  for (int i = 0; i < list.count; ++i) {
+    Make_Move<Us>(p, list.move, u8(i), undo);
+    if (King_Attacked<Us>(p)) {
+      Unmake_Move<Us>(p, list.move, u8(i), undo);
+      continue;
+    }
+    const Move m = list.move[i];
+    ++node_count;
+    if (pv_flag) current_line[ply] = m;
+    p.hash_key = Key_After_Move<Us>(key, m, p, undo);
+    search_path_keys[ply + 1] = p.hash_key;
+    u8 child_depth = depth, child_check = 0;
+    Check_Extension<Them>(p, depth, child_depth, child_check);
+    const u8 kind = u8(Move_Kind(m)), child_ply = u8(ply + 1);
+
+    i32 v;
+    if (pv_flag) {
+      if (i == 0) {
+        v = Alpha_Beta<Them>(p, alpha, beta, child_depth, child_ply, kind, 1, child_check, null_flag);
+      } else {
+        v = Alpha_Beta<Them>(p, W::Null_Low(alpha, beta), W::Null_High(alpha, beta), child_depth, child_ply, kind, 0,
+                             child_check, null_flag);
+        if (M::Better(v, own_bound))
+          v = Alpha_Beta<Them>(p, alpha, beta, child_depth, child_ply, kind, 1, child_check, null_flag);
+      }
+    } else {
+      bool searched = false;
+      if (i > list.capture_count + 2 && !child_check && !in_check && child_depth - ply >= 3) {
+        v = Alpha_Beta<Them>(p, W::Null_Low(alpha, beta), W::Null_High(alpha, beta), u8(child_depth - 1), child_ply,
+                             kind, 0, child_check, null_flag);
+        searched = !M::Better(v, own_bound);
+      }
+      if (!searched)
+        v = Alpha_Beta<Them>(p, W::Null_Low(alpha, beta), W::Null_High(alpha, beta), child_depth, child_ply, kind, 0,
+                             child_check, null_flag);
+    }
+    Unmake_Move<Us>(p, list.move, u8(i), undo);
+    p.hash_key = key;
+
+    if (M::Better(v, best)) {
+      if (M::Better(v, own_bound)) {
+        const i32 other_bound = Us == WHITE ? beta : alpha;
+        if (!M::Better(other_bound, v)) {
+          if (kind != capture) Killer_Update(list, u8(i), ply);
+          Hash_Store(list, u8(i), key, v, flag_cut, ply, depth);
+          return v;
+        }
+        own_bound = v;
+        improve_index = u8(i);
+        improved = true;
+        if (pv_flag) Best_Line_Save(own_line);
+      }
+      best = v;
+      best_index = u8(i);
+    }
+    legal = true;
+  }
+
+  if (legal) {
+    if (improved) {
+      if (pv_flag) Best_Line_Restore(own_line);
+      Hash_Store(list, improve_index, key, own_bound, flag_exact, ply, depth);
+      return best;
+    }
+    Hash_Store(list, best_index, key, best, flag_all, ply, depth);
+    return best;
+  }
+  const i32 score = King_Attacked<Us>(p) ? -M::Mate_Taken(ply) : 0;
+  if (pv_flag) Best_Line_From_Current(score, ply);
+  return score;
+}
+
+template i32 Alpha_Beta<WHITE>(Bitboard&, i32, i32, u8, u8, u8, u8, u8, u8);
+template i32 Alpha_Beta<BLACK>(Bitboard&, i32, i32, u8, u8, u8, u8, u8, u8);
+template i32 Null_Move<WHITE>(Bitboard&, i32, i32, u8, u8, u8, u8, u8, u8, u64);
+template i32 Null_Move<BLACK>(Bitboard&, i32, i32, u8, u8, u8, u8, u8, u8, u64);

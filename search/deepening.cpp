@@ -1,0 +1,128 @@
+#include "search/deepening.h"
+
+#include <cstdio>
+
+#include "board/check.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "board/zobrist.h"
+#include "diag/selftest.h"
+#include "eval/evaluate.h"
+#include "search/clock.h"
+#include "search/ordering.h"
+#include "search/output.h"
+#include "search/root.h"
+#include "search/state.h"
+
+Search_Limits Plan_Search(int white_to_move, u8 depth, u8 movestogo, u8 infinite, double wtime, double btime,
+                          double winc, double binc, double movetime) {
+  Search_Limits l{-1.0, 0, 50};
+  if (depth != 255) {
+    l.max_depth = depth;
+  } else if (infinite) {
+    l.max_depth = 50;
+  } else if (movetime != -1.0) {
+    l.budget = movetime;
+  } else if (movestogo != 255 || wtime != -1.0 || btime != -1.0) {
+    int f = 80 - game_ply / 2;
+    if (f < 20) f = 20;
+    l.budget = white_to_move ? winc + wtime / f : binc + btime / f;
+  } else {
+    l.max_depth = 0;
+  }
+  if (l.budget != -1.0) l.budget /= 3;
+  l.time_limit = 30 * l.budget;
+  return l;
+}
+
+namespace {
+
+template <Color Us>
+void Generate_All(MoveList& list, const Bitboard& p) {
+  Generate_Captures<Us>(list, p);
+  Generate_Quiet<Us>(list, p);
+}
+
+// The first legal move in generation order, 0 when there is none.
+template <Color Us>
+Move First_Legal_Move(Bitboard& p) {
+  MoveList list;
+  Generate_All<Us>(list, p);
+  UndoRecord undo;
+  for (int i = 0; i < list.count; ++i) {
+    Make_Move<Us>(p, list.move, u8(i), undo);
+    const bool legal = !King_Attacked<Us>(p);
+    Unmake_Move<Us>(p, list.move, u8(i), undo);
+    if (legal) return list.move[i];
+  }
+  return 0;
+}
+
+template <Color Us>
+void Deepen(Bitboard& p, const Search_Limits& limits) {
+  constexpr bool white = Us == WHITE;
+  const i32 root_eval = i32(p.value_white_material) - i32(p.value_black_material);
+  const u64 root_key = p.hash_key;
+  MoveList list;
+  Generate_All<Us>(list, p);
+
+  // The move to play is taken from lines of this search only.
+  best_line.length = 0;
+  PV_line completed;
+  completed.length = 0;
+  completed.score_move = 0;
+  bool mate_found = false;
+  for (int d = 1; limits.max_depth > 0; ) {
+    if (mate_found || d >= 51 || stop_search) break;
+    root_node_count = 0;
+    node_count = 0;
+    iteration_start = Clock_Reading();
+    const i32 score = Root_Search<Us>(p, list, u8(d));
+    Read_Clock();
+    const double elapsed = Elapsed_Seconds();
+    const u64 nodes = root_node_count + node_count;
+    if (i32(p.value_white_material) - i32(p.value_black_material) != root_eval)
+      std::fputs("ERROR test_eval != bitboard->eval(in Iterative_Deepening)\n", stdout);
+    if (p.hash_key != root_key) std::fputs("\nERROR HESH Test_Deepening(in Iterative_Deepening) \n", stdout);
+    if (stop_search == 1 && !root_best_found) {
+      // Cut off before any root move was searched to the end: keep the last full iteration.
+      Best_Line_Restore(completed);
+      break;
+    }
+    const i32 s = white ? score : -score;
+    if (s > MATE_THRESHOLD || s < -MATE_THRESHOLD) mate_found = true;
+    Info_Iteration(white, double(nodes) / elapsed, d, score, nodes);
+    if (stop_search != 1) Best_Line_Save(completed);
+    if (limits.budget != -1.0 && elapsed > limits.budget && d >= 4) break;
+    if (++d > limits.max_depth) break;
+  }
+
+  if (p.hash_key != root_key) std::fputs("\nERROR HESH Test_Deepening(in Iterative_Deepening) \n", stdout);
+  if (limits.max_depth > 0 && best_line.length > 0) {
+    const Move m = best_line.move[0];
+    Print_Bestmove(m);
+    if (From_Square(m) != best_from) std::fputs("ERROR from(in Iterative_Deepening)\n", stdout);
+    if (To_Square(m) != best_to) std::fputs("ERROR to(in Iterative_Deepening)\n", stdout);
+  } else {
+    Print_Bestmove(First_Legal_Move<Us>(p));
+  }
+}
+
+}  // namespace
+
+void Test_Deepening(Bitboard& p, u8 depth, u8 movestogo, u8 infinite, double wtime, double btime, double winc,
+                    double binc, double movetime) {
+  Test_Log_Open();
+  const Search_Limits limits = Plan_Search(p.colour_move, depth, movestogo, infinite, wtime, btime, winc, binc, movetime);
+  time_limit = limits.time_limit;
+  p.value_white_material = u16(White_Material(p));
+  p.value_black_material = u16(Black_Material(p));
+  Full_Hash_Key(p);
+  Path_Keys_Reset();
+  search_path_keys[0] = p.hash_key;
+  stop_search = 0;
+  poll_counter = 0;
+  if (p.colour_move) Deepen<WHITE>(p, limits);
+  else Deepen<BLACK>(p, limits);
+  Test_Log_Close();
+}

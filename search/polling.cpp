@@ -1,0 +1,33 @@
+#include "search/polling.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "search/clock.h"
+#include "search/hash_table.h"
+#include "uci/input.h"
+
+u64 node_count = 0;
+u64 root_node_count = 0;
+u8 stop_search = 0;
+u16 poll_counter = 0;
+u8 best_from = 0;
+u8 best_to = 0;
+
+namespace {
+char search_input_line[65536];
+}
+
+void Poll_Input_And_Clock() {
+  if (Input_Pending() && Read_Line(search_input_line, 65535) == Read_Status::line) {
+    if (std::strcmp(search_input_line, "quit") == 0) {
+      Hash_Free();
+      std::fflush(stdout);
+      std::exit(1);
+    }
+    if (std::strcmp(search_input_line, "stop") == 0) stop_search = 1;
+  }
+  Read_Clock();
+  if (time_limit > 0 && Elapsed_Seconds() > time_limit) stop_search = 1;
+}

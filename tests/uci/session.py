@@ -1,0 +1,76 @@
+"""Drives the engine as a GUI does: one line at a time, waiting for the answer that a
+command owes before sending the next."""
+import os
+import re
+import subprocess
+import tempfile
+import threading
+
+NPS = re.compile(rb" nps -?\d+")
+
+
+def mask_nps(data: bytes) -> bytes:
+    return NPS.sub(b" nps X", data)
+
+
+def run_session(engine, lines, timeout=300, cwd=None):
+    """Feeds lines (bytes without line feed) and returns (stdout bytes, exit status).
+
+    After `uci` waits for `uciok`, after `isready` for `readyok`, after a `go` line for
+    `bestmove`; then closes standard input."""
+    own_dir = None
+    if cwd is None:
+        own_dir = tempfile.TemporaryDirectory()
+        cwd = own_dir.name
+    proc = subprocess.Popen([engine], stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=cwd)
+    out = bytearray()
+    cond = threading.Condition()
+    done = [False]
+
+    def reader():
+        while True:
+            chunk = os.read(proc.stdout.fileno(), 65536)
+            with cond:
+                if not chunk:
+                    done[0] = True
+                    cond.notify_all()
+                    return
+                out.extend(chunk)
+                cond.notify_all()
+
+    thread = threading.Thread(target=reader, daemon=True)
+    thread.start()
+
+    def wait_for(pattern, start):
+        with cond:
+            ok = cond.wait_for(lambda: re.search(pattern, bytes(out[start:]), re.M) or done[0], timeout)
+            if not ok:
+                raise TimeoutError(f"no {pattern!r} within {timeout}s")
+
+    try:
+        for line in lines:
+            with cond:
+                start = len(out)
+            try:
+                proc.stdin.write(line + b"\n")
+                proc.stdin.flush()
+            except BrokenPipeError:
+                break
+            if line == b"uci":
+                wait_for(rb"^uciok", start)
+            elif line == b"isready":
+                wait_for(rb"^readyok", start)
+            elif line.startswith(b"go"):
+                wait_for(rb"^bestmove", start)
+        try:
+            proc.stdin.close()
+        except BrokenPipeError:
+            pass
+        status = proc.wait(timeout)
+        thread.join(timeout)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+        if own_dir:
+            own_dir.cleanup()
+    return bytes(out), status

@@ -1,0 +1,79 @@
+// tavrik-perft DEPTH [FEN]: leaf counts per root move with the engine's own generators,
+// make/unmake and king-attack test, in the usual divide format.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "board/check.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+
+namespace {
+
+template <Color Us>
+u64 Perft(Bitboard& p, int depth) {
+  MoveList list;
+  Generate_Captures<Us>(list, p);
+  Generate_Quiet<Us>(list, p);
+  UndoRecord undo;
+  u64 nodes = 0;
+  for (int i = 0; i < list.count; ++i) {
+    Make_Move<Us>(p, list.move, u8(i), undo);
+    if (!King_Attacked<Us>(p)) nodes += depth <= 1 ? 1 : Perft<Side<Us>::them>(p, depth - 1);
+    Unmake_Move<Us>(p, list.move, u8(i), undo);
+  }
+  return nodes;
+}
+
+void Print_Move(Move m) {
+  const int from = From_Square(m), to = To_Square(m), kind = Move_Kind(m);
+  std::printf("%c%d%c%d", Letter_From_File(from % 8), from / 8 + 1, Letter_From_File(to % 8), to / 8 + 1);
+  if (Is_Promotion(kind)) std::putchar(Letter_From_Piece(Promoted_Piece(kind)));
+}
+
+template <Color Us>
+u64 Divide(Bitboard& p, int depth) {
+  MoveList list;
+  Generate_Captures<Us>(list, p);
+  Generate_Quiet<Us>(list, p);
+  UndoRecord undo;
+  u64 total = 0;
+  for (int i = 0; i < list.count; ++i) {
+    Make_Move<Us>(p, list.move, u8(i), undo);
+    if (!King_Attacked<Us>(p)) {
+      const u64 n = depth <= 1 ? 1 : Perft<Side<Us>::them>(p, depth - 1);
+      total += n;
+      Print_Move(list.move[i]);
+      std::printf(": %llu\n", static_cast<unsigned long long>(n));
+    }
+    Unmake_Move<Us>(p, list.move, u8(i), undo);
+  }
+  return total;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int depth = argc > 1 ? std::atoi(argv[1]) : 0;
+  if (argc < 2 || depth < 1) {
+    std::fprintf(stderr, "usage: tavrik-perft DEPTH [FEN]\n");
+    return 2;
+  }
+  std::string fen = "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+  if (argc > 2) {
+    fen = "fen";
+    for (int i = 2; i < argc; ++i) fen += std::string(" ") + argv[i];
+  }
+  if (const char* problem = FEN_Problem(fen.c_str())) {
+    std::fprintf(stderr, "tavrik-perft: bad FEN: %s\n", problem);
+    return 2;
+  }
+  Bitboard p;
+  Clear_Position(p);
+  Read_FEN(p, fen.c_str());
+  Drop_Impossible_Castling(p);
+  const u64 total = p.colour_move ? Divide<WHITE>(p, depth) : Divide<BLACK>(p, depth);
+  std::printf("\nNodes searched: %llu\n", static_cast<unsigned long long>(total));
+  return 0;
+}

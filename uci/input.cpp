@@ -1,0 +1,77 @@
+#include "uci/input.h"
+
+#include <sys/select.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+char raw[1 << 16];
+std::size_t raw_start = 0, raw_end = 0;
+bool at_end = false;
+
+// One read of whatever the descriptor has; false at the end of input or on an error.
+bool Fill() {
+  if (at_end) return false;
+  if (raw_start == raw_end) raw_start = raw_end = 0;
+  if (raw_end == sizeof raw) {
+    std::memmove(raw, raw + raw_start, raw_end - raw_start);
+    raw_end -= raw_start;
+    raw_start = 0;
+  }
+  for (;;) {
+    const ssize_t got = read(0, raw + raw_end, sizeof raw - raw_end);
+    if (got > 0) {
+      raw_end += std::size_t(got);
+      return true;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    at_end = true;
+    return false;
+  }
+}
+
+bool Line_Buffered() { return std::memchr(raw + raw_start, '\n', raw_end - raw_start) != nullptr; }
+
+}  // namespace
+
+Read_Status Read_Line(char* buffer, std::size_t capacity) {
+  std::fflush(stdout);
+  std::size_t length = 0;
+  bool any = false, overflow = false;
+  for (;;) {
+    if (raw_start == raw_end && !Fill()) break;
+    any = true;
+    const char* begin = raw + raw_start;
+    const std::size_t available = raw_end - raw_start;
+    const char* newline = static_cast<const char*>(std::memchr(begin, '\n', available));
+    const std::size_t take = newline ? std::size_t(newline - begin) : available;
+    if (!overflow) {
+      if (length + take < capacity) {
+        std::memcpy(buffer + length, begin, take);
+        length += take;
+      } else {
+        overflow = true;
+      }
+    }
+    raw_start += take + (newline ? 1 : 0);
+    if (newline) break;
+  }
+  buffer[overflow ? 0 : length] = 0;
+  if (!any) return Read_Status::end;
+  return overflow ? Read_Status::too_long : Read_Status::line;
+}
+
+bool Input_Pending() {
+  if (Line_Buffered() || at_end) return true;
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(0, &set);
+  timeval timeout{0, 0};
+  if (select(1, &set, nullptr, nullptr, &timeout) <= 0 || !FD_ISSET(0, &set)) return false;
+  Fill();
+  return Line_Buffered() || at_end;
+}
