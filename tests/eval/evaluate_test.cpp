@@ -10,37 +10,12 @@ namespace {
 
 constexpr int computed = -1;
 
-// Sets up the board field of a FEN text; the material sums come from the pieces unless a case
-// forces one (the phase reads only the sum).
+// Sets up a board field; the material sums come from the pieces unless a case forces one (the
+// phase reads only the sum).
 Bitboard Board(const std::string& fen, int white_material = computed, int black_material = computed) {
-  Bitboard b{};
-  int rank = 7, file = 0;
-  for (char c : fen) {
-    if (c == ' ') break;
-    if (c == '/') {
-      --rank;
-      file = 0;
-      continue;
-    }
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-      file += c - '0';
-      continue;
-    }
-    const int square = 8 * rank + file++;
-    const std::string letters = "pnbrqk";
-    const auto code = static_cast<u8>(letters.find(static_cast<char>(std::tolower(c))) + 1);
-    const u64 bit = u64(1) << square;
-    if (std::isupper(static_cast<unsigned char>(c))) {
-      b.white_piece[code] |= bit;
-      b.all_white_piece |= bit;
-      b.white_name_from_coord[square] = code;
-    } else {
-      b.black_piece[code] |= bit;
-      b.all_black_piece |= bit;
-      b.black_name_from_coord[square] = code;
-    }
-  }
-  b.all_piece = b.all_white_piece | b.all_black_piece;
+  Bitboard b;
+  Clear_Position(b);
+  Read_FEN(b, ("fen " + fen + " w - - 0 1").c_str());
   b.value_white_material = white_material == computed ? White_Material(b) : u16(white_material);
   b.value_black_material = black_material == computed ? Black_Material(b) : u16(black_material);
   return b;
