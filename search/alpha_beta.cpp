@@ -53,9 +53,8 @@ i32 Null_Move(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_k
   p.hash_key ^= zobrist_side;
   p.taking_passage_yes = p.taking_passage_x = p.taking_passage_y = 0;
   p.colour_move ^= 1;
-#ifndef TAVRIK_STALE_NULL_SLOT
+  // The passed position takes its own slot, so repetition tests below it compare real keys.
   if (ply + 1 < MAX_PLY) search_path_keys[ply + 1] = p.hash_key;
-#endif
   const i32 v = Alpha_Beta<Them>(p, Window<Us>::Null_Low(alpha, beta), Window<Us>::Null_High(alpha, beta),
                                  u8(depth - 4), u8(ply + 1), last_move_kind, 0, 0, 1);
   node_count = nodes;
