@@ -39,17 +39,29 @@ inline int King_Attacked(const Bitboard& p) {
   if (!king) return 0;
   const int k = Lowest_Bit(king);
   const u8* attackers = Names<By>(p);
+  const u64* by = Piece_Sets<By>(p);
+  // A direction can only report a slider that stands somewhere on its ray, so rays without
+  // one are skipped; the answer is the same as scanning every ray in order.
+  const u64 lines = by[ROOK] | by[QUEEN], diagonals = by[BISHOP] | by[QUEEN];
   int code;
-  if ((code = Nearest_Code<NORTH>(p, attackers, k)) == ROOK || code == QUEEN) return code;
-  if ((code = Nearest_Code<WEST>(p, attackers, k)) == ROOK || code == QUEEN) return code;
-  if ((code = Nearest_Code<SOUTH>(p, attackers, k)) == ROOK || code == QUEEN) return code;
-  if ((code = Nearest_Code<EAST>(p, attackers, k)) == ROOK || code == QUEEN) return code;
-  if ((code = Nearest_Code<NORTH_EAST>(p, attackers, k)) == BISHOP || code == QUEEN) return code;
-  if ((code = Nearest_Code<NORTH_WEST>(p, attackers, k)) == BISHOP || code == QUEEN) return code;
-  if ((code = Nearest_Code<SOUTH_WEST>(p, attackers, k)) == BISHOP || code == QUEEN) return code;
-  if ((code = Nearest_Code<SOUTH_EAST>(p, attackers, k)) == BISHOP || code == QUEEN) return code;
-  if (knight_attacks[k] & Piece_Sets<By>(p)[KNIGHT]) return KNIGHT;
-  if (king_attacks[k] & Piece_Sets<By>(p)[KING]) return KING;
+  if (lines & (ray_north[k] | ray_west[k] | ray_south[k] | ray_east[k])) {
+    if ((lines & ray_north[k]) && ((code = Nearest_Code<NORTH>(p, attackers, k)) == ROOK || code == QUEEN)) return code;
+    if ((lines & ray_west[k]) && ((code = Nearest_Code<WEST>(p, attackers, k)) == ROOK || code == QUEEN)) return code;
+    if ((lines & ray_south[k]) && ((code = Nearest_Code<SOUTH>(p, attackers, k)) == ROOK || code == QUEEN)) return code;
+    if ((lines & ray_east[k]) && ((code = Nearest_Code<EAST>(p, attackers, k)) == ROOK || code == QUEEN)) return code;
+  }
+  if (diagonals & (ray_north_east[k] | ray_north_west[k] | ray_south_west[k] | ray_south_east[k])) {
+    if ((diagonals & ray_north_east[k]) &&
+        ((code = Nearest_Code<NORTH_EAST>(p, attackers, k)) == BISHOP || code == QUEEN)) return code;
+    if ((diagonals & ray_north_west[k]) &&
+        ((code = Nearest_Code<NORTH_WEST>(p, attackers, k)) == BISHOP || code == QUEEN)) return code;
+    if ((diagonals & ray_south_west[k]) &&
+        ((code = Nearest_Code<SOUTH_WEST>(p, attackers, k)) == BISHOP || code == QUEEN)) return code;
+    if ((diagonals & ray_south_east[k]) &&
+        ((code = Nearest_Code<SOUTH_EAST>(p, attackers, k)) == BISHOP || code == QUEEN)) return code;
+  }
+  if (knight_attacks[k] & by[KNIGHT]) return KNIGHT;
+  if (king_attacks[k] & by[KING]) return KING;
   if (k >= T::min_square && k <= T::max_square) {
     if (File_Of(k) != 7 && attackers[k + T::toward_h] == PAWN) return PAWN;
     if (File_Of(k) != 0 && attackers[k + T::toward_a] == PAWN) return PAWN;

@@ -67,7 +67,18 @@ inline constexpr u16 piece_value[7] = {0, 100, 400, 400, 600, 1200, 0};
 // Both scans are defined for non-empty sets only.
 inline int Lowest_Bit(u64 set) { return __builtin_ctzll(set); }
 inline int Highest_Bit(u64 set) { return 63 ^ __builtin_clzll(set); }
-inline int Pop_Count(u64 set) { return __builtin_popcountll(set); }
+// Without the processor's population count instruction the library falls back to a call;
+// the arithmetic form is faster on the hot path and the same on both architectures.
+inline int Pop_Count(u64 set) {
+#ifdef __POPCNT__
+  return __builtin_popcountll(set);
+#else
+  set -= (set >> 1) & 0x5555555555555555ULL;
+  set = (set & 0x3333333333333333ULL) + ((set >> 2) & 0x3333333333333333ULL);
+  set = (set + (set >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return int((set * 0x0101010101010101ULL) >> 56);
+#endif
+}
 
 // Directions in the fixed order the generators and attack tests walk them. A ray whose
 // squares grow away from its origin finds its nearest blocker with the lowest bit.

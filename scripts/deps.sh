@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a task needs when they are missing: `deps.sh run` for the
+# engine alone, `deps.sh test` for the whole test suite.
+set -euo pipefail
+case "${1:-test}" in
+  run) wanted=(g++ cmake make) ;;
+  test) wanted=(g++ g++-multilib cmake make libgtest-dev python3 stockfish polyglot nodejs npm
+                clang libclang-rt-14-dev valgrind) ;;
+  *) echo "usage: deps.sh run|test" >&2; exit 2 ;;
+esac
+missing=()
+for pkg in "${wanted[@]}"; do
+  dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=()
+[ "$(id -u)" = 0 ] || sudo=(sudo)
+"${sudo[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds tavrik64 and starts it, ready for UCI commands on the terminal.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/deps.sh run
+cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DTAVRIK_TESTS=OFF -DTAVRIK_32=OFF >/dev/null
+cmake --build build-run -j "$(nproc)" --target tavrik64 >/dev/null
+exec ./build-run/tavrik64
