@@ -32,6 +32,11 @@ Search_Limits Plan_Search(int white_to_move, u8 depth, u8 movestogo, u8 infinite
   }
   if (l.budget != -1.0) l.budget /= 3;
   l.time_limit = 30 * l.budget;
+  // When the increment dominates, 30 budgets can exceed the clock itself: the hard limit never
+  // takes more than a quarter of the time left.
+  const double clock_left = white_to_move ? wtime : btime;
+  if (depth == 255 && !infinite && movetime == -1.0 && clock_left > 0 && l.time_limit > clock_left / 4)
+    l.time_limit = clock_left / 4;
   return l;
 }
 
