@@ -6,14 +6,40 @@
 #include "board/move.h"
 #include "board/side.h"
 
-// The seven bytes of en passant and castling state, in the order the position holds them.
-struct UndoRecord {
+// The seven bytes of en passant and castling state, in the order the position holds them,
+// kept together with the side to move: the eight bytes are read and written as one word, so
+// the next make never waits on a store it only partly overlaps.
+struct alignas(8) UndoRecord {
+  u8 colour_move;
   u8 saved[7];
 };
-static_assert(offsetof(Bitboard, castling_k) - offsetof(Bitboard, taking_passage_yes) == 6,
-              "the undo record mirrors seven consecutive fields");
+static_assert(offsetof(Bitboard, colour_move) % 8 == 0 &&
+                  offsetof(Bitboard, castling_k) - offsetof(Bitboard, colour_move) == 7,
+              "the undo record mirrors eight consecutive fields");
 
 namespace makemove_detail {
+
+// Byte lanes of the state word, little-endian on both architectures.
+enum Lane { colour_lane = 0, passage_yes_lane, passage_x_lane, passage_y_lane, q_lane, k_lane, bq_lane, bk_lane };
+constexpr u64 Lane_Mask(int lane) { return u64(0xFF) << (8 * lane); }
+
+template <Color C>
+struct Rights_Lanes;
+template <>
+struct Rights_Lanes<WHITE> {
+  static constexpr u64 queen_side = Lane_Mask(q_lane), king_side = Lane_Mask(k_lane);
+};
+template <>
+struct Rights_Lanes<BLACK> {
+  static constexpr u64 queen_side = Lane_Mask(bq_lane), king_side = Lane_Mask(bk_lane);
+};
+
+inline u64 Load_State(const Bitboard& p) {
+  u64 state;
+  std::memcpy(&state, &p.colour_move, 8);
+  return state;
+}
+inline void Store_State(Bitboard& p, u64 state) { std::memcpy(&p.colour_move, &state, 8); }
 
 template <Color C>
 inline void Move_Piece(Bitboard& p, int piece, int from, int to) {
@@ -32,22 +58,23 @@ inline void Flip_Piece(Bitboard& p, int piece, int square) {
 
 // A rook taken on its corner ends that corner's castling right.
 template <Color Owner>
-inline void Rook_Taken(Bitboard& p, int square) {
+inline u64 Rook_Taken(u64 state, int square) {
   using S = Side<Owner>;
-  if (square == S::queen_rook_home) Castle_Queen_Side<Owner>(p) = 0;
-  else if (square == S::king_rook_home) Castle_King_Side<Owner>(p) = 0;
+  if (square == S::queen_rook_home) return state & ~Rights_Lanes<Owner>::queen_side;
+  if (square == S::king_rook_home) return state & ~Rights_Lanes<Owner>::king_side;
+  return state;
 }
 
 template <Color Us>
-inline void Mover_Rights(Bitboard& p, int piece, int from) {
+inline u64 Mover_Rights(u64 state, int piece, int from) {
   using S = Side<Us>;
-  if (piece == KING) {
-    Castle_Queen_Side<Us>(p) = 0;
-    Castle_King_Side<Us>(p) = 0;
-  } else if (piece == ROOK) {
-    if (from == S::queen_rook_home) Castle_Queen_Side<Us>(p) = 0;
-    else if (from == S::king_rook_home) Castle_King_Side<Us>(p) = 0;
+  using R = Rights_Lanes<Us>;
+  if (piece == KING) return state & ~(R::queen_side | R::king_side);
+  if (piece == ROOK) {
+    if (from == S::queen_rook_home) return state & ~R::queen_side;
+    if (from == S::king_rook_home) return state & ~R::king_side;
   }
+  return state;
 }
 
 }  // namespace makemove_detail
@@ -59,9 +86,9 @@ inline void Make_Move(Bitboard& p, const Move* moves, u8 index, UndoRecord& undo
   constexpr Color Them = S::them;
   const Move m = moves[index];
   const int from = From_Square(m), to = To_Square(m), kind = Move_Kind(m);
-  std::memcpy(undo.saved, &p.taking_passage_yes, 7);
-  p.colour_move = Them;
-  p.taking_passage_yes = 0;
+  u64 state = Load_State(p);
+  std::memcpy(&undo, &state, 8);
+  state = (state & ~(Lane_Mask(colour_lane) | Lane_Mask(passage_yes_lane))) | u64(Them);
   u8* own_names = Names<Us>(p);
   u8* their_names = Names<Them>(p);
 
@@ -70,11 +97,11 @@ inline void Make_Move(Bitboard& p, const Move* moves, u8 index, UndoRecord& undo
       const int piece = own_names[from];
       Move_Piece<Us>(p, piece, from, to);
       if (piece == PAWN && to - from == 2 * S::pawn_step) {
-        p.taking_passage_yes = 1;
-        p.taking_passage_x = u8(File_Of(from));
-        p.taking_passage_y = u8(Rank_Of(from + S::pawn_step));
+        state &= ~(Lane_Mask(passage_x_lane) | Lane_Mask(passage_y_lane));
+        state |= u64(1) << (8 * passage_yes_lane) | u64(File_Of(from)) << (8 * passage_x_lane) |
+                 u64(Rank_Of(from + S::pawn_step)) << (8 * passage_y_lane);
       }
-      Mover_Rights<Us>(p, piece, from);
+      state = Mover_Rights<Us>(state, piece, from);
       break;
     }
     case capture: {
@@ -84,19 +111,19 @@ inline void Make_Move(Bitboard& p, const Move* moves, u8 index, UndoRecord& undo
       Material<Them>(p) -= piece_value[victim];
       const int piece = own_names[from];
       Move_Piece<Us>(p, piece, from, to);
-      Mover_Rights<Us>(p, piece, from);
-      if (Captured_Piece(m) == ROOK) Rook_Taken<Them>(p, to);
+      state = Mover_Rights<Us>(state, piece, from);
+      if (Captured_Piece(m) == ROOK) state = Rook_Taken<Them>(state, to);
       break;
     }
     case castling_queen_side:
       Move_Piece<Us>(p, KING, from, to);
       Move_Piece<Us>(p, own_names[S::queen_rook_home], S::queen_rook_home, S::queen_rook_to);
-      Castle_Queen_Side<Us>(p) = Castle_King_Side<Us>(p) = 0;
+      state &= ~(Rights_Lanes<Us>::queen_side | Rights_Lanes<Us>::king_side);
       break;
     case castling_king_side:
       Move_Piece<Us>(p, KING, from, to);
       Move_Piece<Us>(p, own_names[S::king_rook_home], S::king_rook_home, S::king_rook_to);
-      Castle_Queen_Side<Us>(p) = Castle_King_Side<Us>(p) = 0;
+      state &= ~(Rights_Lanes<Us>::queen_side | Rights_Lanes<Us>::king_side);
       break;
     case taking_passage: {
       Move_Piece<Us>(p, PAWN, from, to);
@@ -112,7 +139,7 @@ inline void Make_Move(Bitboard& p, const Move* moves, u8 index, UndoRecord& undo
         Flip_Piece<Them>(p, victim, to);
         their_names[to] = 0;
         Material<Them>(p) -= piece_value[victim];
-        if (Captured_Piece(m) == ROOK) Rook_Taken<Them>(p, to);
+        if (Captured_Piece(m) == ROOK) state = Rook_Taken<Them>(state, to);
       } else if (kind < promote_knight) {
         break;
       }
@@ -124,11 +151,12 @@ inline void Make_Move(Bitboard& p, const Move* moves, u8 index, UndoRecord& undo
       Material<Us>(p) += piece_value[promoted] - 100;
     }
   }
+  Store_State(p, state);
   p.all_piece = p.all_white_piece | p.all_black_piece;
 }
 
-// Make changes nothing but the saved bytes beyond the pieces, so writing all seven back is
-// the same as restoring only the ones this move touched.
+// Make changes nothing but the saved bytes beyond the pieces, so writing them all back is the
+// same as restoring only the ones this move touched; the side to move returns with them.
 template <Color Us>
 inline void Unmake_Move(Bitboard& p, const Move* moves, u8 index, const UndoRecord& undo) {
   using namespace makemove_detail;
@@ -136,8 +164,7 @@ inline void Unmake_Move(Bitboard& p, const Move* moves, u8 index, const UndoReco
   constexpr Color Them = S::them;
   const Move m = moves[index];
   const int from = From_Square(m), to = To_Square(m), kind = Move_Kind(m);
-  p.colour_move = Us;
-  std::memcpy(&p.taking_passage_yes, undo.saved, 7);
+  std::memcpy(&p.colour_move, &undo, 8);
   u8* own_names = Names<Us>(p);
   u8* their_names = Names<Them>(p);
 
