@@ -64,6 +64,9 @@ template <Color C> inline const u8* Names(const Bitboard& p) {
 template <Color C> inline u16& Material(Bitboard& p) {
   if constexpr (C == WHITE) return p.value_white_material; else return p.value_black_material;
 }
+template <Color C> inline u16 Material(const Bitboard& p) {
+  if constexpr (C == WHITE) return p.value_white_material; else return p.value_black_material;
+}
 template <Color C> inline u8& Castle_Queen_Side(Bitboard& p) {
   if constexpr (C == WHITE) return p.castling_Q; else return p.castling_q;
 }

@@ -3,6 +3,7 @@
 // quiescence search repeats it at every node.
 #pragma once
 #include "board/bitboard.h"
+#include "board/side.h"
 #include "board/tables.h"
 #include "eval/tables.h"
 
@@ -15,54 +16,44 @@ constexpr i32 shut_in_rook = 50;
 constexpr i32 free_file = 10;
 constexpr i32 doubled_file = 10;
 
-// What one colour reads; everything else in the terms is the mirror of the other colour.
+// What the evaluation of one colour needs beyond the record's colour accessors.
 template <Color Us>
-struct Side;
+struct Eval_Side;
 
 template <>
-struct Side<WHITE> {
+struct Eval_Side<WHITE> {
   static constexpr int flip = 0;  // square ^ flip: the square as White would see it
   // Shelter squares are k + 7, k + 8 and k + 9 taken by index, so a king on a2 counts h2 and one
   // on h2 counts a4. Only the corner wraps are cut: k + 7 from a1, k + 9 from h1.
   static constexpr int shelter_7 = 7, shelter_8 = 8, shelter_9 = 9;
   static constexpr int no_shelter_7_from = A1, no_shelter_9_from = H1;
   static constexpr const auto& ahead = ray_north;
-  static const u64* Pieces(const Bitboard& p) { return p.white_piece; }
-  static const u64* Their_Pieces(const Bitboard& p) { return p.black_piece; }
-  static u64 All_Own(const Bitboard& p) { return p.all_white_piece; }
-  static const u8 (&Names(const Bitboard& p))[64] { return p.white_name_from_coord; }
-  static u16 Their_Material(const Bitboard& p) { return p.value_black_material; }
 };
 
 template <>
-struct Side<BLACK> {
+struct Eval_Side<BLACK> {
   static constexpr int flip = 56;
   // By index as well, and not White's mirror at the side edges: a king on h7 counts a7 and one
   // on a7 counts h5. The corner cuts are k - 7 from h8 and k - 9 from a8.
   static constexpr int shelter_7 = -7, shelter_8 = -8, shelter_9 = -9;
   static constexpr int no_shelter_7_from = H8, no_shelter_9_from = A8;
   static constexpr const auto& ahead = ray_south;
-  static const u64* Pieces(const Bitboard& p) { return p.black_piece; }
-  static const u64* Their_Pieces(const Bitboard& p) { return p.white_piece; }
-  static u64 All_Own(const Bitboard& p) { return p.all_black_piece; }
-  static const u8 (&Names(const Bitboard& p))[64] { return p.black_name_from_coord; }
-  static u16 Their_Material(const Bitboard& p) { return p.value_white_material; }
 };
 
 // A king on its last rank has shelter squares off the board: they count as missing pawns.
 template <Color Us>
 inline i32 Shelter_Gap(const Bitboard& position, int s) {
   if (unsigned(s) > 63u) return missing_shelter_pawn;
-  return Side<Us>::Names(position)[s] == PAWN ? 0 : missing_shelter_pawn;
+  return Names<Us>(position)[s] == PAWN ? 0 : missing_shelter_pawn;
 }
 
 // Middle-game king: placement, a rook shut in on its own back rank, missing shelter pawns.
 template <Color Us>
 inline i32 King_Middlegame(const Bitboard& position, int k) {
-  using S = Side<Us>;
+  using S = Eval_Side<Us>;
   constexpr int f = S::flip;
   const int seen = k ^ f;
-  const u64 rooks = S::Pieces(position)[ROOK];
+  const u64 rooks = Piece_Sets<Us>(position)[ROOK];
   i32 t = king_middlegame_table[Us][k];
   if ((rooks & (square_bit[G1 ^ f] | square_bit[H1 ^ f])) && (seen == F1 || seen == G1)) t -= shut_in_rook;
   if ((rooks & (square_bit[A1 ^ f] | square_bit[B1 ^ f])) && (seen == B1 || seen == C1 || seen == D1))
@@ -89,15 +80,15 @@ inline i32 Rook_Mobility(const Bitboard& position, int r) {
   u64 down = ray_south[r];
   if (const u64 b = up & position.all_piece) up ^= ray_north[Lowest_Bit(b)];
   if (const u64 b = down & position.all_piece) down ^= ray_south[Highest_Bit(b)];
-  return Pop_Count((up | down) & ~Side<Us>::All_Own(position));
+  return Pop_Count((up | down) & ~Colour_Set<Us>(position));
 }
 
 // Every term of one colour, positive when good for that colour.
 template <Color Us>
 inline i32 Side_Score(const Bitboard& position) {
-  using S = Side<Us>;
-  const u64* own = S::Pieces(position);
-  const bool endgame = S::Their_Material(position) <= endgame_material;
+  using S = Eval_Side<Us>;
+  const u64* own = Piece_Sets<Us>(position);
+  const bool endgame = ::Material<Side<Us>::them>(position) <= endgame_material;
   i32 t = 0;
 
   int seen_king = A1;  // without a king the pawns play as if it stood on the queen's corner
@@ -108,7 +99,7 @@ inline i32 Side_Score(const Bitboard& position) {
   }
 
   const eval_tables::Small* placement = Pawn_Placement<Us>(seen_king, endgame);
-  const u64 their_pawns = S::Their_Pieces(position)[PAWN];
+  const u64 their_pawns = Piece_Sets<Side<Us>::them>(position)[PAWN];
   const auto& ahead = S::ahead;
   u8 pawns_on_file[8] = {};
   for (u64 set = own[PAWN]; set; set &= set - 1) {
@@ -139,7 +130,7 @@ inline i32 Side_Score(const Bitboard& position) {
   return t;
 }
 
-inline u16 Material(const u64* pieces) {
+inline u16 Material_Sum(const u64* pieces) {
   int sum = 0;
   for (int piece = PAWN; piece <= QUEEN; ++piece) sum += piece_value[piece] * Pop_Count(pieces[piece]);
   return u16(sum);
@@ -153,5 +144,5 @@ inline i32 Evaluate(const Bitboard& position) {
 }
 
 // Material sums from scratch, for value_white_material and value_black_material.
-inline u16 White_Material(const Bitboard& position) { return eval_detail::Material(position.white_piece); }
-inline u16 Black_Material(const Bitboard& position) { return eval_detail::Material(position.black_piece); }
+inline u16 White_Material(const Bitboard& position) { return eval_detail::Material_Sum(position.white_piece); }
+inline u16 Black_Material(const Bitboard& position) { return eval_detail::Material_Sum(position.black_piece); }
