@@ -11,29 +11,15 @@
 
 namespace {
 
-template <Color Us>
-u64 Perft(Bitboard& p, int depth) {
-  MoveList list;
-  Generate_Captures<Us>(list, p);
-  Generate_Quiet<Us>(list, p);
-  UndoRecord undo;
-  u64 nodes = 0;
-  for (int i = 0; i < list.count; ++i) {
-    Make_Move<Us>(p, list.move, u8(i), undo);
-    if (!King_Attacked<Us>(p)) nodes += depth <= 1 ? 1 : Perft<Side<Us>::them>(p, depth - 1);
-    Unmake_Move<Us>(p, list.move, u8(i), undo);
-  }
-  return nodes;
-}
-
 void Print_Move(Move m) {
   const int from = From_Square(m), to = To_Square(m), kind = Move_Kind(m);
   std::printf("%c%d%c%d", Letter_From_File(from % 8), from / 8 + 1, Letter_From_File(to % 8), to / 8 + 1);
   if (Is_Promotion(kind)) std::putchar(Letter_From_Piece(Promoted_Piece(kind)));
 }
 
-template <Color Us>
-u64 Divide(Bitboard& p, int depth) {
+// At the root (Divide) every legal move's count is printed as it is found.
+template <Color Us, bool Divide = false>
+u64 Perft(Bitboard& p, int depth) {
   MoveList list;
   Generate_Captures<Us>(list, p);
   Generate_Quiet<Us>(list, p);
@@ -44,8 +30,10 @@ u64 Divide(Bitboard& p, int depth) {
     if (!King_Attacked<Us>(p)) {
       const u64 n = depth <= 1 ? 1 : Perft<Side<Us>::them>(p, depth - 1);
       total += n;
-      Print_Move(list.move[i]);
-      std::printf(": %llu\n", static_cast<unsigned long long>(n));
+      if constexpr (Divide) {
+        Print_Move(list.move[i]);
+        std::printf(": %llu\n", static_cast<unsigned long long>(n));
+      }
     }
     Unmake_Move<Us>(p, list.move, u8(i), undo);
   }
@@ -73,7 +61,7 @@ int main(int argc, char** argv) {
   Clear_Position(p);
   Read_FEN(p, fen.c_str());
   Drop_Impossible_Castling(p);
-  const u64 total = p.colour_move ? Divide<WHITE>(p, depth) : Divide<BLACK>(p, depth);
+  const u64 total = p.colour_move ? Perft<WHITE, true>(p, depth) : Perft<BLACK, true>(p, depth);
   std::printf("\nNodes searched: %llu\n", static_cast<unsigned long long>(total));
   return 0;
 }
