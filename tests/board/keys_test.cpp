@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "board/check.h"
 #include "board/movegen.h"
 #include "board/zobrist.h"
+#include "board_test_util.h"
 
 namespace {
 
 Bitboard From_FEN(const char* fen) {
-  Bitboard p;
-  Clear_Position(p);
-  Read_FEN(p, (std::string("fen ") + fen).c_str());
+  Bitboard p = board_test::From_FEN(fen);
   Full_Hash_Key(p);
   return p;
 }
@@ -56,5 +57,180 @@ TEST(Keys, IncrementalKeyMatchesFullKeyAndUnmakeRestores) {
     int checked = 0;
     Walk<WHITE>(p, 3, checked);
     EXPECT_GT(checked, 1000) << fen;
+  }
+}
+
+namespace {
+
+// The key the library generator's next five values make.
+u64 Next_Key() {
+  u64 r[5];
+  for (u64& v : r) v = u64(std::rand());
+  return r[0] ^ (r[1] << 15) ^ (r[2] << 31) ^ (r[3] << 47) ^ (r[4] << 59);
+}
+
+// The tables as a fresh process fills them on its first `uci`: an unseeded generator starts
+// as if seeded with 1. Seeding here keeps the test independent of what ran before.
+void Init_As_First_Uci() {
+  std::srand(1);
+  Zobrist_Init();
+}
+
+const char start_fen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+}  // namespace
+
+TEST(Keys, PieceKeysComeFromTheLibraryGenerator) {
+  std::srand(1);
+  const int first[5] = {std::rand(), std::rand(), std::rand(), std::rand(), std::rand()};
+  EXPECT_EQ(first[0], 1804289383);
+  EXPECT_EQ(first[1], 846930886);
+  EXPECT_EQ(first[2], 1681692777);
+  EXPECT_EQ(first[3], 1714636915);
+  EXPECT_EQ(first[4], 1957747793);
+
+  std::srand(1);
+  u64 expected[2][7][64] = {};
+  for (int colour = 0; colour < 2; ++colour)
+    for (int piece = 1; piece <= 6; ++piece)
+      for (int square = 0; square < 64; ++square) expected[colour][piece][square] = Next_Key();
+  const u64 after_second = Next_Key();
+
+  Init_As_First_Uci();
+  EXPECT_EQ(zobrist_piece[BLACK][PAWN][A1], 0x1e27d5097a684567u);
+  EXPECT_EQ(0, std::memcmp(expected, zobrist_piece, sizeof expected));
+  // A second `uci` continues the sequence.
+  Zobrist_Init();
+  EXPECT_EQ(zobrist_piece[BLACK][PAWN][A1], after_second);
+  for (int colour = 0; colour < 2; ++colour)
+    for (int square = 0; square < 64; ++square) EXPECT_EQ(zobrist_piece[colour][0][square], 0u);
+}
+
+TEST(Keys, FullKey) {
+  Init_As_First_Uci();
+  Bitboard start = From_FEN(start_fen);
+  EXPECT_EQ(start.hash_key, 0x331c6b363adbd50au);
+  Bitboard black = From_FEN("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
+  EXPECT_EQ(start.hash_key ^ black.hash_key, zobrist_side);
+
+  // Only the terms of the fields that are set: two kings, castling flags, en passant.
+  Bitboard p = From_FEN("4k3/8/8/8/8/8/8/4K3 b Kq e3 0 1");
+  const u64 kings = zobrist_piece[WHITE][KING][E1] ^ zobrist_piece[BLACK][KING][E8];
+  const u64 passage = 0xa3853b80f17f58eeULL ^ (0x5b23e522e4b1b4efULL ^ 4) ^ (0x934e1de72d36d310ULL ^ 2);
+  EXPECT_EQ(p.hash_key, kings ^ 0xb3598055ce64a656ULL ^ 0xd4490ad346f14431ULL ^ passage);
+  p.castling_Q = p.castling_k = 1;
+  p.castling_K = p.castling_q = 0;
+  p.taking_passage_yes = 0;
+  p.colour_move = 1;
+  EXPECT_EQ(Full_Hash_Key(p), kings ^ 0x12a8f886af9418c2ULL ^ 0x1877b67e57a764d5ULL ^ 0x7c0228dd624ec390ULL);
+  EXPECT_EQ(p.hash_key, Full_Hash_Key(p));
+}
+
+// The key after a move, from the key before it, equals the full key of the new position; a
+// double step brings in the en passant term and castling the keys of the rights it ends.
+TEST(Keys, UpdateHashKey) {
+  Init_As_First_Uci();
+  struct Case {
+    const char* fen;
+    const char* move;
+    u64 piece_terms;  // expected XOR of the piece terms, 0 to skip that check
+  };
+  const auto& w = zobrist_piece[WHITE];
+  const auto& b = zobrist_piece[BLACK];
+  const Case cases[] = {
+      {start_fen, "e2e4", w[PAWN][E2] ^ w[PAWN][E4]},
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", "e7e5", b[PAWN][E7] ^ b[PAWN][E5]},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", w[KING][E1] ^ w[KING][G1] ^ w[ROOK][H1] ^ w[ROOK][F1]},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8c8", b[KING][E8] ^ b[KING][C8] ^ b[ROOK][A8] ^ b[ROOK][D8]},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "a1a8", w[ROOK][A1] ^ w[ROOK][A8] ^ b[ROOK][A8]},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", w[PAWN][E5] ^ w[PAWN][D6] ^ b[PAWN][D5]},
+      {"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", "d4e3", b[PAWN][D4] ^ b[PAWN][E3] ^ w[PAWN][E4]},
+      {"r3k2r/6P1/8/8/8/8/8/4K3 w kq - 0 1", "g7h8n", w[PAWN][G7] ^ w[KNIGHT][H8] ^ b[ROOK][H8]},
+      {"4k3/8/8/8/8/8/3p4/4K3 b - - 0 1", "d2d1r", b[PAWN][D2] ^ b[ROOK][D1]},
+  };
+  for (const Case& c : cases) {
+    Bitboard p = From_FEN(c.fen);
+    const Bitboard before = p;
+    MoveList list = board_test::Generate_All(p);
+    const bool white = p.colour_move;
+    const int index = board_test::Find(list, c.move);
+    ASSERT_GE(index, 0) << c.move;
+    UndoRecord undo;
+    if (white) Make_Move_White(p, list.move, u8(index), undo);
+    else Make_Move_Black(p, list.move, u8(index), undo);
+    Update_Hash_Key(white, u8(index), list, p, undo);
+    Bitboard full = p;
+    EXPECT_EQ(p.hash_key, Full_Hash_Key(full)) << c.fen << ' ' << c.move;
+
+    u64 rights = 0;
+    if (p.castling_K != before.castling_K) rights ^= zobrist_castling_K;
+    if (p.castling_Q != before.castling_Q) rights ^= zobrist_castling_Q;
+    if (p.castling_k != before.castling_k) rights ^= zobrist_castling_k;
+    if (p.castling_q != before.castling_q) rights ^= zobrist_castling_q;
+    u64 passage = 0;
+    if (before.taking_passage_yes) passage ^= Passage_Key(before.taking_passage_x, before.taking_passage_y);
+    if (p.taking_passage_yes) passage ^= Passage_Key(p.taking_passage_x, p.taking_passage_y);
+    EXPECT_EQ(p.hash_key ^ before.hash_key, c.piece_terms ^ zobrist_side ^ rights ^ passage) << c.move;
+  }
+  // The double step's term is the e3 square: file 4, rank 2.
+  EXPECT_EQ(Passage_Key(4, 2), 0xa3853b80f17f58eeULL ^ (0x5b23e522e4b1b4efULL ^ 4) ^ (0x934e1de72d36d310ULL ^ 2));
+}
+
+TEST(Keys, HistoriesStartWithTheirSlotNumbers) {
+  History_Reset();
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(game_history[i], u64(i));
+  History_Store(0xabcdef, 44);
+  EXPECT_EQ(game_ply, 44);
+  EXPECT_EQ(game_history[44], 0xabcdefu);
+  EXPECT_EQ(game_history[43], 43u);
+  Path_Keys_Reset();
+  for (int i = 0; i < MAX_PLY; ++i) ASSERT_EQ(search_path_keys[i], u64(i));
+}
+
+// From ply 4 on only the search path is consulted, every second slot from four plies back; up
+// to ply 3 only the game history, counted from the root's game ply.
+TEST(Keys, Repetition) {
+  const u64 k = 0x1234567890abcdefULL;
+  struct PathCase {
+    int ply;
+    int slot;  // where k is stored in the search path
+    bool repeated;
+  };
+  const PathCase path_cases[] = {
+      {4, 0, true}, {5, 1, true}, {6, 2, true}, {6, 0, true}, {9, 1, true}, {100, 0, true}, {100, 96, true},
+      {5, 3, false},  // two plies back is never compared
+      {6, 3, false},  // odd distance: the other side to move
+      {6, 5, false}, {6, 6, false}, {100, 97, false}, {100, 98, false},
+  };
+  for (const PathCase& c : path_cases) {
+    History_Reset();
+    History_Store(k, 0);  // the game history is not consulted from ply 4 on
+    Path_Keys_Reset();
+    search_path_keys[c.slot] = k;
+    search_path_keys[c.ply] = k;
+    EXPECT_EQ(Is_Repetition(k, c.ply), c.repeated) << "ply " << c.ply << " slot " << c.slot;
+  }
+
+  struct GameCase {
+    int game_ply, ply;
+    int slot;  // where k is stored in the game history
+    bool repeated;
+  };
+  const GameCase game_cases[] = {
+      {10, 1, 7, true}, {10, 2, 8, true}, {10, 2, 0, true}, {10, 3, 9, true}, {10, 3, 1, true},
+      {2, 2, 0, true},  {1, 3, 0, true},  {3, 1, 0, true},
+      {10, 2, 10, false},  // two plies back
+      {10, 2, 9, false},   // odd distance
+      {10, 1, 8, false}, {1, 2, 0, false}, {0, 3, 0, false}, {2, 1, 0, false},
+  };
+  for (const GameCase& c : game_cases) {
+    History_Reset();
+    History_Store(k, u16(c.slot));
+    game_ply = u16(c.game_ply);
+    Path_Keys_Reset();
+    for (int i = 0; i < MAX_PLY; ++i) search_path_keys[i] = k ^ (i == c.ply ? 0 : 1);
+    search_path_keys[0] = k;  // the search path is not consulted below ply 4
+    EXPECT_EQ(Is_Repetition(k, c.ply), c.repeated)
+        << "game ply " << c.game_ply << " ply " << c.ply << " slot " << c.slot;
   }
 }
