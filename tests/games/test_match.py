@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""The match runner and its referee, then short matches of the engine against stockfish.
+
+usage: test_match.py ENGINE [STOCKFISH]
+
+1. The referee's verdicts: legality in the corners (promotion letter, castling, SAN only for
+   openings) and every way a game ends, with the right result.
+2. The runner catches each fault of an engine (illegal move, no move, crash, hang, loss on
+   time, a failed handshake) and records it with the position and the moves.
+3. Matches against stockfish at a low skill level, at fixed depth and on a clock, must end
+   without any fault of either engine."""
+import os
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+MATCH_DIR = os.path.join(HERE, "..", "..", "tools", "match")
+sys.path.insert(0, MATCH_DIR)
+import match  # noqa: E402
+from referee import Referee  # noqa: E402
+
+results = []
+
+
+def check(name, ok, detail=""):
+    results.append(bool(ok))
+    print(f"{'ok  ' if ok else 'FAIL'} {name}" + (f": {detail}" if detail and not ok else ""), flush=True)
+
+
+def play_line(referee, fen, moves, san=False):
+    answer = referee.new_game(fen)
+    for move in moves:
+        answer = referee.play(move, san=san)
+        if not answer["ok"]:
+            return answer
+    return answer
+
+
+ENDINGS = [  # (name, fen, moves, result, reason)
+    ("fool's mate", None, ["f2f3", "e7e5", "g2g4", "d8h4"], "0-1", "checkmate"),
+    ("back-rank mate", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", ["a1a8"], "1-0", "checkmate"),
+    ("stalemate", "7k/8/6K1/5Q2/8/8/8/8 w - - 0 1", ["f5f7"], "1/2-1/2", "stalemate"),
+    ("bare king and bishop", "7k/8/8/8/8/8/1r6/KB6 w - - 0 1", ["a1b2"], "1/2-1/2", "insufficient material"),
+    ("fifty moves", "7k/8/8/8/8/8/8/K6R w - - 99 80", ["h1h2"], "1/2-1/2", "fifty-move rule"),
+    ("threefold", None, ["g1f3", "g8f6", "f3g1", "f6g8"] * 2, "1/2-1/2", "threefold repetition"),
+]
+
+LEGALITY = [  # (name, fen, move, san allowed, legal)
+    ("promotion needs its letter", "8/P6k/8/8/8/8/8/K7 w - - 0 1", "a7a8", False, False),
+    ("promotion with its letter", "8/P6k/8/8/8/8/8/K7 w - - 0 1", "a7a8n", False, True),
+    ("castling as the king's move", "4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", False, True),
+    ("castling as king takes rook", "4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1h1", False, False),
+    ("castling through check", "4k3/8/8/8/8/8/5r2/4K2R w K - 0 1", "e1g1", False, False),
+    ("en passant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2", "e5d6", False, True),
+    ("pinned piece", "4r1k1/8/8/8/8/8/4N3/4K3 w - - 0 1", "e2c3", False, False),
+    ("engine moves are never SAN", None, "Nf3", False, False),
+    ("openings may be SAN", None, "Nf3", True, True),
+]
+
+
+def referee_verdicts():
+    referee = Referee()
+    for name, fen, moves, result, reason in ENDINGS:
+        answer = play_line(referee, fen, moves)
+        end = answer.get("end")
+        check(f"referee: {name} ends {result} by {reason}", answer["ok"] and end == {"result": result, "reason": reason},
+              f"answer {answer}")
+        if answer["ok"] and len(moves) > 1:
+            before = play_line(referee, fen, moves[:-1])
+            check(f"referee: {name} is not over a move earlier", before["ok"] and before["end"] is None, f"{before}")
+    for name, fen, move, san, legal in LEGALITY:
+        referee.new_game(fen)
+        answer = referee.play(move, san=san)
+        check(f"referee: {name}", answer["ok"] == legal, f"answer {answer}")
+    referee.close()
+
+
+FAULTS = [  # (mode, limit, hang settings, failure kind)
+    ("illegal", match.Limit(depth=1), {}, "illegal"),
+    ("none", match.Limit(depth=1), {}, "illegal"),
+    ("crash", match.Limit(depth=1), {}, "crash"),
+    ("hang", match.Limit(depth=1), {"hang_timeout": 1.0}, "hang"),
+    ("hang", match.Limit(movetime=0.2), {"hang_margin": 1.0}, "hang"),
+    ("slow", match.Limit(tc="0.5+0"), {"hang_margin": 5.0}, "time"),
+]
+
+
+def faults(openings):
+    fake = f"{sys.executable} {os.path.join(HERE, 'fake_engine.py')}"
+    for mode, limit, hang, kind in FAULTS:
+        # Engine 2 would fault too if it were ever asked to move: a fault is pinned on engine 1.
+        s = match.run_match([f"{fake} {mode}", f"{fake} illegal"], [[], []], limit, games=1,
+                            openings_path=openings, **hang)
+        failures = s["failure_list"]
+        f = failures[0] if failures else {}
+        check(f"runner: {mode} under {limit.describe()} is a {kind} by engine 1",
+              s["failures"][kind] == {"engine1": 1, "engine2": 0} and s["losses"] == 1 and len(failures) == 1,
+              f"summary {s}")
+        check(f"runner: the {mode} fault keeps the position and the moves",
+              f.get("moves") == ["e2e4", "e7e5"] and f.get("fen", "").startswith("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/"),
+              f"failure {f}")
+    try:
+        match.run_match([f"{fake} quiet", f"{fake} illegal"], [[], []], match.Limit(depth=1), games=1)
+        check("runner: an engine that dies in the handshake stops the match", False, "no error raised")
+    except RuntimeError as e:
+        check("runner: an engine that dies in the handshake stops the match", "uciok" in str(e), str(e))
+
+
+def against_stockfish(engine, stockfish, openings, tmp):
+    options = [[], [("Skill Level", "0")]]
+    # The runner's clock is wall time and the engine's is processor time: on a clock, no
+    # more games at once than cores to spare, or the engines would lose on time by waiting.
+    on_clock = max(1, min(4, len(os.sched_getaffinity(0)) // 2))
+    for label, limit, games, concurrency in (("depth 3", match.Limit(depth=3), 4, 4),
+                                             ("clock", match.Limit(tc="3+0.05"), 4, on_clock)):
+        pgn = os.path.join(tmp, f"{label}.pgn")
+        s = match.run_match([engine, stockfish], options, limit, games=games, concurrency=concurrency,
+                            openings_path=openings, pgn_path=pgn)
+        print(match.summary_text(s), flush=True)
+        faults_seen = {kind: v for kind, v in s["failures"].items() if v["engine1"] or v["engine2"]}
+        check(f"stockfish match at {limit.describe()}: {games} games without a fault",
+              s["games"] == games and not faults_seen, f"faults {faults_seen}")
+        with open(pgn) as f:
+            text = f.read()
+        check(f"stockfish match at {limit.describe()}: the PGN holds every game",
+              text.count("[Result ") == games and text.count('[White "Tavrik') + text.count('[Black "Tavrik') == games)
+    s = match.run_match([engine, stockfish], options, match.Limit(depth=1), games=1, max_plies=8)
+    check("a game reaching the ply cap is adjudicated a draw",
+          s["draws"] == 1 and s["average_plies"] == 8 and "adjudicated draw at 8 plies" in s["reasons"], f"{s}")
+
+
+def main():
+    engine = os.path.abspath(sys.argv[1])
+    stockfish = sys.argv[2] if len(sys.argv) > 2 else "/usr/games/stockfish"
+    with tempfile.TemporaryDirectory(prefix="tavrik-match-test-") as tmp:
+        e4e5 = os.path.join(tmp, "e4e5.txt")
+        with open(e4e5, "w") as f:
+            f.write("# the faults show after an opening\n1. e4 e5\n")
+        referee_verdicts()
+        faults(e4e5)
+        if os.path.exists(stockfish):
+            against_stockfish(engine, stockfish, os.path.join(MATCH_DIR, "openings.txt"), tmp)
+        else:
+            check(f"{stockfish} is installed (Debian package stockfish)", False)
+    failed = results.count(False)
+    print(f"{len(results) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

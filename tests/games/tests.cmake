@@ -1,0 +1,11 @@
+# Real use: the engine under the polyglot adapter, and matches judged by chess.js.
+# Both need Node.js and npm (the referee installs chess.js from tools/match/package-lock.json
+# on first use); the polyglot test needs polyglot, the match test stockfish.
+foreach(arch ${ARCHES})
+  add_test(NAME games_polyglot_${arch}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_polyglot.py $<TARGET_FILE:tavrik${arch}>)
+  set_tests_properties(games_polyglot_${arch} PROPERTIES TIMEOUT 180)
+endforeach()
+add_test(NAME games_match
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_match.py $<TARGET_FILE:tavrik64>)
+set_tests_properties(games_match PROPERTIES TIMEOUT 300)

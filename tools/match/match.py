@@ -1,0 +1,420 @@
+#!/usr/bin/env python3
+"""Plays games between two UCI engines, every move judged by chess.js (see referee.js).
+
+  match.py --engine1 CMD [--option1 NAME=VALUE ...] --engine2 CMD [--option2 NAME=VALUE ...]
+           (--tc [MOVES/]BASE[+INC] | --depth N | --movetime SECONDS)
+           [--games N] [--concurrency K] [--openings FILE] [--pgn FILE] [--summary FILE]
+
+Scores are from engine 1's side. An illegal move, a crash, a hang or a loss on time loses the
+game for the engine at fault and is recorded with the position and the moves so far."""
+import argparse
+import datetime
+import json
+import os
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from referee import Referee  # noqa: E402
+from uci_engine import EngineError, UciEngine  # noqa: E402
+
+FAILURES = ("illegal", "crash", "hang", "time")
+
+
+# ---------------------------------------------------------------- settings
+
+class Limit:
+    """How long a move may take: a clock (base, increment, moves per period), a depth or a
+    fixed time per move."""
+
+    def __init__(self, tc=None, depth=None, movetime=None):
+        self.base = self.inc = self.period = None
+        self.depth, self.movetime = depth, movetime
+        if tc is not None:
+            text = tc
+            if "/" in text:
+                moves, text = text.split("/", 1)
+                self.period = int(moves)
+            base, _, inc = text.partition("+")
+            self.base, self.inc = float(base), float(inc or 0)
+            if self.base <= 0 or self.inc < 0 or (self.period is not None and self.period <= 0):
+                raise ValueError(f"bad time control {tc!r}")
+
+    @property
+    def clock(self):
+        return self.base is not None
+
+    def describe(self):
+        if self.clock:
+            text = f"{self.base:g}+{self.inc:g}"
+            return f"{self.period}/{text}" if self.period else text
+        return f"depth {self.depth}" if self.depth is not None else f"movetime {self.movetime:g}"
+
+    def pgn_tag(self):
+        if not self.clock:
+            return "-"
+        text = f"{self.base:g}" + (f"+{self.inc:g}" if self.inc else "")
+        return f"{self.period}/{text}" if self.period else text
+
+
+class Opening:
+    def __init__(self, text, fen=None, moves=()):
+        self.text, self.fen, self.moves = text, fen, list(moves)
+
+
+def read_openings(path, referee):
+    """One opening a line: a FEN, or moves from the start position in coordinate or standard
+    algebraic notation (move numbers allowed). '#' starts a comment. Each is checked here."""
+    openings = []
+    with open(path) as f:
+        for number, raw in enumerate(f, 1):
+            text = raw.split("#", 1)[0].strip()
+            if not text:
+                continue
+            if "/" in text:
+                opening = Opening(text, fen=text)
+            else:
+                tokens = [t for t in text.split() if not t.rstrip(".").isdigit()]
+                tokens = [t.split(".")[-1] for t in tokens]  # "1.e4" -> "e4"
+                opening = Opening(text, moves=tokens)
+            start = referee.new_game(opening.fen)
+            if not start["ok"]:
+                raise ValueError(f"{path}:{number}: {start['error']}")
+            for token in opening.moves:
+                answer = referee.play(token, san=True)
+                if not answer["ok"]:
+                    raise ValueError(f"{path}:{number}: {answer['error']}")
+                start = answer
+            if start["end"]:
+                raise ValueError(f"{path}:{number}: the opening already ends the game")
+            openings.append(opening)
+    if not openings:
+        raise ValueError(f"{path}: no openings")
+    return openings
+
+
+# ---------------------------------------------------------------- one game
+
+class Game:
+    def __init__(self, number, opening, white, black):
+        self.number, self.opening = number, opening
+        self.white, self.black = white, black  # engine indices 0 or 1
+        self.start_fen = opening.fen
+        self.uci, self.san = [], []
+        self.result, self.reason = "*", ""
+        self.failure = None  # dict: kind, engine, side, fen, moves, detail, traffic
+
+
+def position_line(game):
+    head = f"position fen {game.start_fen}" if game.start_fen else "position startpos"
+    return head + (" moves " + " ".join(game.uci) if game.uci else "")
+
+
+def go_line(limit, clocks, periods_left):
+    if limit.depth is not None:
+        return f"go depth {limit.depth}"
+    if limit.movetime is not None:
+        return f"go movetime {max(1, round(limit.movetime * 1000))}"
+    line = (f"go wtime {max(1, int(clocks['w'] * 1000))} btime {max(1, int(clocks['b'] * 1000))}"
+            f" winc {round(limit.inc * 1000)} binc {round(limit.inc * 1000)}")
+    return line + (f" movestogo {periods_left}" if limit.period else "")
+
+
+def play_game(game, engines, referee, limit, settings):
+    answer = referee.new_game(game.start_fen)
+    for token in game.opening.moves:
+        answer = referee.play(token, san=True)
+        game.uci.append(answer["uci"])
+        game.san.append(answer["san"])
+    fen, turn, end = answer["fen"], answer["turn"], answer["end"]
+    for engine in engines:
+        engine.new_game()
+    clocks = {"w": limit.base, "b": limit.base}
+    made = {"w": 0, "b": 0}
+    while end is None:
+        if len(game.uci) >= settings.max_plies:
+            end = {"result": "1/2-1/2", "reason": f"adjudicated draw at {settings.max_plies} plies"}
+            break
+        index = game.white if turn == "w" else game.black
+        engine = engines[index]
+        periods_left = limit.period - made[turn] % limit.period if limit.period else None
+        go = go_line(limit, clocks, periods_left)
+        if limit.clock:
+            wait = clocks[turn] + settings.hang_margin
+        elif limit.movetime is not None:
+            wait = limit.movetime + settings.hang_margin
+        else:
+            wait = settings.hang_timeout
+        status, move, seconds = engine.go(position_line(game), go, wait)
+
+        def fail(kind, detail):
+            game.failure = {"kind": kind, "engine": index, "side": turn, "fen": fen,
+                            "moves": list(game.uci), "detail": detail, "traffic": list(engine.recent)}
+            return {"result": "0-1" if turn == "w" else "1-0", "reason": {
+                "illegal": "illegal move", "crash": "engine crashed", "hang": "engine hung",
+                "time": "loss on time"}[kind] + f" by {'White' if turn == 'w' else 'Black'}"}
+
+        if status == "crash":
+            end = fail("crash", f"exit status {engine.proc.poll()} after {go!r}")
+            break
+        if status == "hang":
+            end = fail("hang", f"no bestmove {seconds:.1f} s after {go!r}")
+            break
+        if limit.clock:
+            before = clocks[turn]
+            clocks[turn] -= seconds
+            if clocks[turn] < 0:
+                end = fail("time", f"clock {before:.3f} s, increment {limit.inc:g} s, answer "
+                                   f"{move} after {seconds:.3f} s (wall) to {go!r}")
+                break
+        answer = referee.play(move)
+        if not answer["ok"]:
+            end = fail("illegal", f"bestmove {move!r} to {go!r}")
+            break
+        game.uci.append(answer["uci"])
+        game.san.append(answer["san"])
+        made[turn] += 1
+        if limit.clock:
+            clocks[turn] += limit.inc
+            if limit.period and made[turn] % limit.period == 0:
+                clocks[turn] += limit.base
+        fen, turn, end = answer["fen"], answer["turn"], answer["end"]
+    game.result, game.reason = end["result"], end["reason"]
+    return game
+
+
+# ---------------------------------------------------------------- output
+
+def pgn_text(game, names, limit, round_date):
+    tags = [("Event", "Tavrik match"), ("Site", "?"), ("Date", round_date), ("Round", str(game.number)),
+            ("White", names[game.white]), ("Black", names[game.black]), ("Result", game.result)]
+    if game.start_fen:
+        tags += [("SetUp", "1"), ("FEN", game.start_fen)]
+    termination = "normal"
+    if game.failure:
+        termination = {"time": "time forfeit", "illegal": "rules infraction"}.get(game.failure["kind"], "abandoned")
+    elif game.reason.startswith("adjudicated"):
+        termination = "adjudication"
+    tags += [("TimeControl", limit.pgn_tag()), ("Limit", limit.describe()),
+             ("PlyCount", str(len(game.san))), ("Termination", termination)]
+    head = "".join(f'[{k} "{v}"]\n' for k, v in tags)
+    fields = (game.start_fen or "x x x x 0 1").split()
+    number = int(fields[5]) if len(fields) > 5 and fields[5].isdigit() else 1
+    black_first = len(fields) > 1 and fields[1] == "b"
+    words = []
+    for i, san in enumerate(game.san):
+        black = (i % 2 == 1) != black_first
+        if not black:
+            words.append(f"{number}.")
+        elif i == 0:
+            words.append(f"{number}...")
+        words.append(san)
+        if black:
+            number += 1
+    comment = game.reason
+    if game.failure:
+        comment += f": {game.failure['detail']}; position {game.failure['fen']}"
+    words += ["{" + comment.replace("}", ")") + "}", game.result]
+    lines, line = [], ""
+    for word in words:
+        if line and len(line) + 1 + len(word) > 79:
+            lines.append(line)
+            line = word
+        else:
+            line = f"{line} {word}" if line else word
+    lines.append(line)
+    return head + "\n" + "\n".join(lines) + "\n\n"
+
+
+def summarise(games, names, limit, wall):
+    score = {"wins": 0, "draws": 0, "losses": 0}
+    failures = {kind: [0, 0] for kind in FAILURES}
+    for g in games:
+        ours_white = g.white == 0
+        if g.result == "1/2-1/2":
+            score["draws"] += 1
+        elif (g.result == "1-0") == ours_white:
+            score["wins"] += 1
+        else:
+            score["losses"] += 1
+        if g.failure:
+            failures[g.failure["kind"]][g.failure["engine"]] += 1
+    plies = [len(g.uci) for g in games]
+    reasons = {}
+    for g in games:
+        reasons[g.reason.split(" by ")[0]] = reasons.get(g.reason.split(" by ")[0], 0) + 1
+    return {
+        "engines": names, "limit": limit.describe(), "games": len(games), **score,
+        "points": score["wins"] + score["draws"] / 2,
+        "failures": {kind: {"engine1": a, "engine2": b} for kind, (a, b) in failures.items()},
+        "failure_list": [{"round": g.number, "white": names[g.white], "black": names[g.black],
+                          **{k: v for k, v in g.failure.items() if k != "engine"},
+                          "engine": names[g.failure["engine"]]} for g in games if g.failure],
+        "reasons": reasons,
+        "average_plies": sum(plies) / len(plies) if plies else 0.0,
+        "wall_seconds": wall,
+    }
+
+
+def summary_text(s):
+    n = s["games"]
+    pct = 100.0 * s["points"] / n if n else 0.0
+    f = s["failures"]
+    lines = [
+        f"{s['engines'][0]} vs {s['engines'][1]}, {s['limit']}: {n} games",
+        f"score of {s['engines'][0]}: W {s['wins']} / D {s['draws']} / L {s['losses']}"
+        f"  ({s['points']:g}/{n}, {pct:.1f}%)",
+        "failures (engine1/engine2): " + ", ".join(
+            f"{kind} {f[kind]['engine1']}/{f[kind]['engine2']}" for kind in FAILURES),
+        "endings: " + ", ".join(f"{k} {v}" for k, v in sorted(s["reasons"].items())),
+        f"average game length {s['average_plies']:.1f} plies; wall time {s['wall_seconds']:.1f} s",
+    ]
+    for item in s["failure_list"]:
+        lines.append(f"  round {item['round']}: {item['kind']} by {item['engine']} ({item['side']}): "
+                     f"{item['detail']}; fen {item['fen']}; moves {' '.join(item['moves']) or '-'}")
+    return "\n".join(lines)
+
+
+# ---------------------------------------------------------------- the match
+
+def run_match(commands, options, limit, games=2, concurrency=1, openings_path=None, pgn_path=None,
+              max_plies=300, hang_margin=10.0, hang_timeout=60.0, names=(None, None), progress=None):
+    """Plays the match and returns the summary dict. Each opening is played twice, with the
+    colours swapped; engine 1 has White in odd rounds."""
+    settings = argparse.Namespace(max_plies=max_plies, hang_margin=hang_margin, hang_timeout=hang_timeout)
+    setup_referee = Referee()
+    try:
+        openings = read_openings(openings_path, setup_referee) if openings_path else [Opening("startpos")]
+    finally:
+        setup_referee.close()
+    workdir = tempfile.TemporaryDirectory(prefix="tavrik-match-")
+    lock = threading.Lock()
+    queue_next = iter(range(games))
+    played = []
+    engine_names = list(names)
+    errors = []
+    round_date = datetime.date.today().strftime("%Y.%m.%d")
+    pgn_file = open(pgn_path, "w") if pgn_path else None
+    started = time.monotonic()
+
+    def start(index, slot):
+        cwd = os.path.join(workdir.name, f"{slot}-{index}")
+        os.makedirs(cwd, exist_ok=True)
+        engine = UciEngine(commands[index], options[index], cwd=cwd)
+        with lock:
+            if engine_names[index] is None:
+                engine_names[index] = engine.name
+        return engine
+
+    def worker(slot):
+        referee = Referee()
+        engines = [None, None]
+        try:
+            while True:
+                with lock:
+                    number = next(queue_next, None)
+                if number is None or errors:
+                    return
+                for i in range(2):
+                    if engines[i] is None or not engines[i].alive():
+                        if engines[i] is not None:
+                            engines[i].kill()
+                        engines[i] = start(i, slot)
+                opening = openings[(number // 2) % len(openings)]
+                white, black = (0, 1) if number % 2 == 0 else (1, 0)
+                game = play_game(Game(number + 1, opening, white, black), engines, referee, limit, settings)
+                if game.failure and game.failure["kind"] in ("hang", "crash"):
+                    engines[game.failure["engine"]].kill()
+                with lock:
+                    played.append(game)
+                    if pgn_file:
+                        pgn_file.write(pgn_text(game, display_names(), limit, round_date))
+                        pgn_file.flush()
+                    if progress:
+                        progress(f"round {game.number}/{games}: {display_names()[game.white]} - "
+                                 f"{display_names()[game.black]} {game.result} ({game.reason}), "
+                                 f"{len(game.uci)} plies")
+        except Exception as e:  # noqa: BLE001 - any error ends the match with its message
+            with lock:
+                errors.append(f"worker {slot}: {type(e).__name__}: {e}")
+        finally:
+            for engine in engines:
+                if engine is not None:
+                    engine.close()
+            referee.close()
+
+    def display_names():
+        a, b = (engine_names[0] or commands[0]), (engine_names[1] or commands[1])
+        return [a + " (1)", b + " (2)"] if a == b else [a, b]
+
+    threads = [threading.Thread(target=worker, args=(slot,)) for slot in range(max(1, min(concurrency, games)))]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    if pgn_file:
+        pgn_file.close()
+    workdir.cleanup()
+    if errors:
+        raise RuntimeError("; ".join(errors))
+    played.sort(key=lambda g: g.number)
+    return summarise(played, display_names(), limit, time.monotonic() - started)
+
+
+def parse_option(text):
+    name, sep, value = text.partition("=")
+    if not sep or not name.strip():
+        raise argparse.ArgumentTypeError(f"expected NAME=VALUE, got {text!r}")
+    return name.strip(), value.strip()
+
+
+def main(argv=None):
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--engine1", required=True, help="shell command of engine 1 (the side scored)")
+    p.add_argument("--engine2", required=True, help="shell command of engine 2")
+    p.add_argument("--option1", action="append", type=parse_option, default=[], metavar="NAME=VALUE")
+    p.add_argument("--option2", action="append", type=parse_option, default=[], metavar="NAME=VALUE")
+    p.add_argument("--name1")
+    p.add_argument("--name2")
+    limit = p.add_mutually_exclusive_group(required=True)
+    limit.add_argument("--tc", help="[MOVES/]BASE[+INC] in seconds, e.g. 10+0.1")
+    limit.add_argument("--depth", type=int, help="fixed depth per move")
+    limit.add_argument("--movetime", type=float, help="fixed seconds per move")
+    p.add_argument("--games", type=int, default=2)
+    p.add_argument("--concurrency", type=int, default=1)
+    p.add_argument("--openings", help="file of FEN or move-sequence lines")
+    p.add_argument("--max-plies", type=int, default=300, help="adjudicate a draw at this length")
+    p.add_argument("--hang-margin", type=float, default=10.0,
+                   help="seconds past the clock (or movetime) before a silent engine counts as hung")
+    p.add_argument("--hang-timeout", type=float, default=60.0, help="seconds per move at fixed depth")
+    p.add_argument("--pgn", help="PGN file to write")
+    p.add_argument("--summary", help="JSON summary file to write")
+    p.add_argument("--quiet", action="store_true", help="no line per game")
+    p.add_argument("--fail-on-error", action="store_true",
+                   help="exit 1 when any illegal move, crash, hang or time loss happened")
+    args = p.parse_args(argv)
+    try:
+        lim = Limit(tc=args.tc, depth=args.depth, movetime=args.movetime)
+    except ValueError as e:
+        p.error(str(e))
+    try:
+        summary = run_match([args.engine1, args.engine2], [args.option1, args.option2], lim,
+                            games=args.games, concurrency=args.concurrency, openings_path=args.openings,
+                            pgn_path=args.pgn, max_plies=args.max_plies, hang_margin=args.hang_margin,
+                            hang_timeout=args.hang_timeout, names=(args.name1, args.name2),
+                            progress=None if args.quiet else lambda line: print(line, flush=True))
+    except (RuntimeError, ValueError, OSError) as e:
+        print(f"match.py: {e}", file=sys.stderr)
+        return 2
+    print(summary_text(summary))
+    if args.summary:
+        with open(args.summary, "w") as f:
+            json.dump(summary, f, indent=1)
+    failed = sum(v["engine1"] + v["engine2"] for v in summary["failures"].values())
+    return 1 if args.fail_on_error and failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
