@@ -1,0 +1,19 @@
+# The bench total is the search's behaviour signature. Any change to the search tree (pruning,
+# ordering, extensions, evaluation, the table) must change BENCH_NODES in the same commit, and
+# the commit message must say why the tree changed.
+set(BENCH_DEPTH 5)
+set(BENCH_NODES 176318)
+
+foreach(arch ${ARCHES})
+  add_test(NAME bench_signature_${arch}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_bench.py
+            $<TARGET_FILE:tavrik-bench${arch}> ${BENCH_DEPTH} ${BENCH_NODES})
+endforeach()
+
+# Scripted games and positions must give the same bytes from every build (nps masked).
+set(DETERMINISM_ENGINES)
+foreach(arch ${ARCHES})
+  list(APPEND DETERMINISM_ENGINES $<TARGET_FILE:tavrik${arch}>)
+endforeach()
+add_test(NAME search_determinism
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/determinism.py ${DETERMINISM_ENGINES})
