@@ -1,0 +1,136 @@
+// Shared by the search tests: positions set up the way a search sees them, a clean search
+// state, move lookup and captured output.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "board/bitboard.h"
+#include "board/movegen.h"
+#include "board/zobrist.h"
+#include "eval/evaluate.h"
+#include "search/clock.h"
+#include "search/hash_table.h"
+#include "search/ordering.h"
+#include "search/state.h"
+#include "uci/commands.h"
+
+namespace search_test {
+
+// Material sums and key filled in, as iterative deepening does before a search.
+inline Bitboard From_FEN(const std::string& fen) {
+  Bitboard p;
+  Clear_Position(p);
+  Read_FEN(p, ("fen " + fen).c_str());
+  p.value_white_material = White_Material(p);
+  p.value_black_material = Black_Material(p);
+  Full_Hash_Key(p);
+  return p;
+}
+
+// The static score the search adds up: material balance plus the positional part.
+inline i32 Static_Score(const Bitboard& p) {
+  return i32(p.value_white_material) - i32(p.value_black_material) + Evaluate(p);
+}
+
+inline std::string Square_Text(int s) { return {char('a' + s % 8), char('1' + s / 8)}; }
+
+inline std::string Move_Text(Move m) {
+  std::string text = Square_Text(From_Square(m)) + Square_Text(To_Square(m));
+  if (Is_Promotion(Move_Kind(m))) text += Letter_From_Piece(Promoted_Piece(Move_Kind(m)));
+  return text;
+}
+
+inline MoveList All_Moves(const Bitboard& p) {
+  MoveList list;
+  if (p.colour_move) {
+    Generate_Captures_White(list, p);
+    Generate_Quiet_White(list, p);
+  } else {
+    Generate_Captures_Black(list, p);
+    Generate_Quiet_Black(list, p);
+  }
+  return list;
+}
+
+inline int Find(const MoveList& list, const std::string& text) {
+  for (int i = 0; i < list.count; ++i)
+    if (Move_Text(list.move[i]) == text) return i;
+  return -1;
+}
+
+// Lines of captured output that begin with prefix.
+inline std::vector<std::string> Lines_Starting(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (text.compare(at, prefix.size(), prefix) == 0) lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// Keys and a table exist, the table is empty and every counter and per-ply array is as a new
+// search finds it; no game history before the root.
+class Search : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!hash_table) Engine_Init();
+    Hash_Clear();
+    hash_age = 1;
+    Killers_Clear();
+    node_count = root_node_count = 0;
+    stop_search = 0;
+    poll_counter = 0;
+    time_limit = -30;
+    History_Reset();
+    game_ply = 0;
+    Path_Keys_Reset();
+  }
+  // The root key in slot 0 and the node's key in slot ply, as the search path has them.
+  static void Place(const Bitboard& p, int ply) {
+    search_path_keys[0] = p.hash_key;
+    search_path_keys[ply] = p.hash_key;
+  }
+};
+
+// Drives the command handlers as the command loop does and returns what they wrote. Runs in
+// a directory of its own, where the searches leave their log file.
+class Engine : public Search {
+ protected:
+  void SetUp() override {
+    Search::SetUp();
+    Clear_Position(board);
+    char dir[] = "/tmp/tavrik-search-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    work_dir = dir;
+    ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+  }
+  void TearDown() override {
+    if (work_dir.empty()) return;
+    EXPECT_EQ(chdir(old_dir), 0);
+    std::remove((work_dir + "/_TEST_DEEPENING.txt").c_str());
+    rmdir(work_dir.c_str());
+  }
+  std::string Run(const std::vector<std::string>& lines) {
+    testing::internal::CaptureStdout();
+    for (const std::string& line : lines) Handle_Command(board, line.c_str());
+    return testing::internal::GetCapturedStdout();
+  }
+  // A fresh game, a position and one search.
+  std::string Search_Position(const std::string& position, const std::string& go) {
+    return Run({"ucinewgame", "position " + position, go});
+  }
+  Bitboard board;
+  std::string work_dir;
+  char old_dir[4096] = {};
+};
+
+}  // namespace search_test
