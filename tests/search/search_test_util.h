@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ inline Bitboard From_FEN(const std::string& fen) {
 // The static score the search adds up: material balance plus the positional part.
 inline i32 Static_Score(const Bitboard& p) {
   return i32(p.value_white_material) - i32(p.value_black_material) + Evaluate(p);
+}
+
+// Whether a search left the position as it found it; the quiescence scratch set may differ.
+inline bool Same_Position(const Bitboard& a, Bitboard b) {
+  b.saved_piece_set = a.saved_piece_set;
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 inline std::string Square_Text(int s) { return {char('a' + s % 8), char('1' + s / 8)}; }
