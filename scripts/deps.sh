@@ -10,6 +10,8 @@ case "${1:-test}" in
 esac
 missing=()
 for pkg in "${wanted[@]}"; do
+  # A nodejs build that bundles npm conflicts with the npm package: the command is enough.
+  [ "$pkg" = npm ] && command -v npm >/dev/null && continue
   dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
