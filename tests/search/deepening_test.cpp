@@ -1,0 +1,92 @@
+// Depth limit and time budget from the go parameters, and the processor-time clock.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+
+#include "board/zobrist.h"
+#include "search/clock.h"
+#include "search/deepening.h"
+
+namespace {
+
+constexpr u8 none8 = 255;
+constexpr double none = -1.0;
+
+class PlanSearch : public testing::Test {
+ protected:
+  void SetUp() override { saved_ply = game_ply; }
+  void TearDown() override { game_ply = saved_ply; }
+  u16 saved_ply = 0;
+};
+
+TEST_F(PlanSearch, BudgetAndLimitsFromTheGoParameters) {
+  struct Case {
+    const char* what;
+    u16 ply;
+    int white;
+    u8 depth, movestogo, infinite;
+    double wtime, btime, winc, binc, movetime;
+    u8 max_depth;
+    double budget, time_limit;
+  };
+  const Case cases[] = {
+      {"depth 5", 0, 1, 5, none8, 0, none, none, 0, 0, none, 5, -1, -30},
+      {"depth wins over clocks", 0, 1, 5, none8, 0, 60, 60, 0, 0, 3, 5, -1, -30},
+      {"depth 0", 0, 1, 0, none8, 0, none, none, 0, 0, none, 0, -1, -30},
+      {"infinite", 0, 1, none8, none8, 1, 60, 60, 0, 0, none, 50, -1, -30},
+      {"movetime 3000", 0, 1, none8, none8, 0, none, none, 0, 0, 3.0, 50, 1.0, 30.0},
+      {"movetime 0", 0, 1, none8, none8, 0, none, none, 0, 0, 0.0, 50, 0.0, 0.0},
+      {"wtime 60000 btime 60000", 0, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 0.25, 7.5},
+      {"the same for black", 0, 0, none8, none8, 0, 60, 30, 0, 0, none, 50, 0.125, 3.75},
+      {"with increments", 0, 1, none8, none8, 0, 300, 300, 2, 2, none, 50, (2 + 300.0 / 80) / 3, 10 * (2 + 300.0 / 80)},
+      {"black's increment", 0, 0, none8, none8, 0, 300, 300, 5, 2, none, 50, (2 + 300.0 / 80) / 3, 10 * (2 + 300.0 / 80)},
+      {"ply 100: F 30", 100, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 60.0 / 30 / 3, 15.0},
+      {"ply 119: F 21", 119, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 60.0 / 21 / 3, 15.0},
+      // F never drops below 20; the hard limit never takes more than a quarter of the clock.
+      {"ply 140: F 20", 140, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 1.0, 15.0},
+      {"increment beyond the clock", 0, 1, none8, none8, 0, 1, 1, 10, 10, none, 50, (10 + 1.0 / 80) / 3, 0.25},
+      {"movestogo alone", 0, 1, none8, 30, 0, none, none, 0, 0, none, 50, -1.0 / 80 / 3, -30.0 / 80 / 3},
+      {"movestogo with a clock", 0, 1, none8, 30, 0, 60, 60, 0, 0, none, 50, 0.25, 7.5},
+      {"go alone", 0, 1, none8, none8, 0, none, none, 0, 0, none, 0, -1, -30},
+  };
+  for (const Case& c : cases) {
+    game_ply = c.ply;
+    const Search_Limits l =
+        Plan_Search(c.white, c.depth, c.movestogo, c.infinite, c.wtime, c.btime, c.winc, c.binc, c.movetime);
+    EXPECT_EQ(l.max_depth, c.max_depth) << c.what;
+    EXPECT_DOUBLE_EQ(l.budget, c.budget) << c.what;
+    EXPECT_DOUBLE_EQ(l.time_limit, c.time_limit) << c.what;
+  }
+}
+
+TEST(Clock, ElapsedIsNeverBelowTenMilliseconds) {
+  struct Case {
+    i64 start, now;
+    double seconds;
+  };
+  for (const Case& c : {Case{1000000, 1000000, 0.01}, Case{1000000, 1005000, 0.01}, Case{1000000, 1010000, 0.01},
+                        Case{1000000, 1020000, 0.02}, Case{1000000, 3500000, 2.5}, Case{2000000, 1000000, 0.01},
+                        Case{0, 3000000000LL, 3000.0}, Case{5000000000LL, 5000250000LL, 0.25}}) {
+    iteration_start = c.start;
+    clock_now = c.now;
+    EXPECT_DOUBLE_EQ(Elapsed_Seconds(), c.seconds) << c.start << " " << c.now;
+  }
+}
+
+TEST(Clock, CountsProcessorTimeNotWallTime) {
+  Read_Clock();
+  const i64 before_sleep = clock_now;
+  usleep(200000);
+  Read_Clock();
+  EXPECT_LT(clock_now - before_sleep, 100000) << "sleeping used processor time";
+  // Work until the reading has advanced, within a generous wall-clock bound.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  volatile u64 sink = 0;
+  while (Clock_Reading() - clock_now < 20000 && std::chrono::steady_clock::now() < give_up)
+    for (int i = 0; i < 100000; ++i) sink = sink + u64(i);
+  EXPECT_GE(Clock_Reading() - clock_now, 20000);
+}
+
+}  // namespace
