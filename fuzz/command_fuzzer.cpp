@@ -46,13 +46,13 @@ void Bound_Go(std::size_t length) {
   std::snprintf(line + length, go_room, " depth %u depth %u", depth, depth);
 }
 
-// Sizes above 16 MB only spend the fuzzer's time in calloc; a value that is 0 in 16 bits
-// keeps its meaning (no resize).
+// Large tables only spend the fuzzer's time allocating and clearing; a value that is 0 in
+// 16 bits keeps its meaning (no resize).
 void Bound_Hash() {
   const unsigned megabytes = u16(Hash_Option_Value(line));
-  if (megabytes <= 16) return;
+  if (megabytes <= 4) return;
   char* value = std::strstr(line, "Hash value ") + 11;
-  std::snprintf(value, 8, "%u", megabytes % 16 + 1);
+  std::snprintf(value, 8, "%u", megabytes % 4 + 1);
 }
 
 // False when the line must not reach the engine in this process.
