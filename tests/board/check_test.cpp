@@ -65,6 +65,7 @@ TEST(KingAttack, FirstAttackerInTheFixedOrder) {
       {"k7/8/8/8/8/2q3b1/8/4K3", BISHOP, QUEEN},
       {"k7/8/8/8/8/2b3q1/8/4K3", QUEEN, BISHOP},
       {"k7/8/8/8/8/5n2/3p4/4K3", KNIGHT},
+      {"8/8/8/8/8/5n2/4k3/4K3", KNIGHT},
       {"8/8/8/8/8/8/3k1p2/4K3", KING},
   };
   for (const Case& c : cases) {
