@@ -134,14 +134,13 @@ inline void Make_Move(Bitboard& p, const Move* moves, u8 index, UndoRecord& undo
       break;
     }
     default: {
+      if (!Is_Promotion(kind)) break;  // no other kind is generated; it changes no piece
       if (kind >= capture_promote_knight) {
         const int victim = their_names[to];
         Flip_Piece<Them>(p, victim, to);
         their_names[to] = 0;
         Material<Them>(p) -= piece_value[victim];
         if (Captured_Piece(m) == ROOK) state = Rook_Taken<Them>(state, to);
-      } else if (kind < promote_knight) {
-        break;
       }
       const int promoted = Promoted_Piece(kind);
       Flip_Piece<Us>(p, own_names[from], from);
@@ -198,7 +197,7 @@ inline void Unmake_Move(Bitboard& p, const Move* moves, u8 index, const UndoReco
       break;
     }
     default: {
-      if (kind < promote_knight) break;
+      if (!Is_Promotion(kind)) break;
       const int promoted = own_names[to];
       Material<Us>(p) = u16(Material<Us>(p) - piece_value[promoted] + 100);
       Flip_Piece<Us>(p, promoted, to);
