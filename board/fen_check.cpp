@@ -51,6 +51,7 @@ const char* FEN_Problem(const char* text) {
   while (*i && *i != ' ') ++i;
   while (*i == ' ') ++i;
   if (*i != 'w' && *i != 'b') return "no side to move";
+  if (i[1] == ' ' && i[2] == ' ') return "more than one blank after the side to move";
   if (p.colour_move ? King_Attacked<BLACK>(p) : King_Attacked<WHITE>(p)) return "the side not to move is in check";
 
   if (p.taking_passage_yes) {
