@@ -89,7 +89,7 @@ TEST(FenCheck, RefusesMalformedText) {
       {"fen 4k3/8/8/3pP3/8/8/8/4K3 w - d", passage_reason},
       // A second blank before the castling field makes the castling letters the en passant
       // field.
-      {"fen 4k3/8/8/8/8/8/8/4K3 w  KQkq - 0 1", passage_reason},
+      {"fen 4k3/8/8/8/8/8/8/4K3 w  KQkq - 0 1", "more than one blank after the side to move"},
   };
   for (const Case& c : cases) EXPECT_EQ(Problem(c.text), c.reason) << '"' << c.text << '"';
 }
