@@ -1,0 +1,279 @@
+"""Process-level checks of the engine: exit status, line reading limits, flushing, input
+during a search, the fatal table message and the test log file.
+
+Usage: test_process.py ENGINE. Prints one line per check and a final "N passed, M failed"."""
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+
+from session import mask_nps
+
+ID = (b"id name Tavrik_j3_8_Beta_28_11_2010 ZV\n"
+      b"id author Morvel Dasko\n"
+      b"option name Hash type spin default 1 min 1 max 1024\n"
+      b"uciok \n")
+READY = b"readyok \n\n"
+TEST_LOG = "_TEST_DEEPENING.txt"
+TIMEOUT = 60
+
+
+class Engine:
+    """One engine process whose output is collected by a thread, so that input can be sent
+    while earlier answers are still awaited."""
+
+    def __init__(self, engine, cwd=None, user=None):
+        self.own_dir = tempfile.TemporaryDirectory() if cwd is None else None
+        extra = {"user": user, "group": user} if user is not None else {}
+        self.proc = subprocess.Popen([engine], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     cwd=cwd or self.own_dir.name, **extra)
+        self.out = bytearray()
+        self.cond = threading.Condition()
+        self.ended = False
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+
+    def _read(self):
+        while True:
+            chunk = os.read(self.proc.stdout.fileno(), 65536)
+            with self.cond:
+                if not chunk:
+                    self.ended = True
+                else:
+                    self.out.extend(chunk)
+                self.cond.notify_all()
+            if not chunk:
+                return
+
+    def send(self, data):
+        self.proc.stdin.write(data)
+        self.proc.stdin.flush()
+
+    def wait_for(self, pattern, timeout=TIMEOUT):
+        """True once the output matches pattern (bytes regex, multi-line), False if the output
+        ends or the time runs out first."""
+        with self.cond:
+            self.cond.wait_for(lambda: re.search(pattern, bytes(self.out), re.M) or self.ended, timeout)
+            return re.search(pattern, bytes(self.out), re.M) is not None
+
+    def output(self):
+        with self.cond:
+            return bytes(self.out)
+
+    def finish(self, timeout=TIMEOUT):
+        """Closes standard input and returns (whole output, exit status)."""
+        try:
+            self.proc.stdin.close()
+        except BrokenPipeError:
+            pass
+        status = self.proc.wait(timeout)
+        self.thread.join(timeout)
+        return self.output(), status
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *problem):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        if self.own_dir:
+            self.own_dir.cleanup()
+
+
+def run(engine, data, cwd=None):
+    """Writes data in one piece, closes standard input and returns (output, exit status)."""
+    with Engine(engine, cwd) as e:
+        try:
+            e.send(data)
+        except BrokenPipeError:
+            pass
+        return e.finish()
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def expect_equal(got, want, what):
+    expect(got == want, f"{what}: expected {want!r}, got {got!r}")
+
+
+# ---------------------------------------------------------------- exit status and reading
+
+def exit_status(engine):
+    expect_equal(run(engine, b""), (b"", 0), "empty input")
+    expect_equal(run(engine, b"uci\nisready\n"), (ID + READY, 0), "end of input")
+    expect_equal(run(engine, b"uci\nquit\nisready\n"), (ID, 1), "quit, then a line that is never read")
+    expect_equal(run(engine, b"isready\nquit"), (READY, 1), "quit without a line feed")
+
+
+def last_line_without_line_feed(engine):
+    expect_equal(run(engine, b"isready"), (READY, 0), "isready without a line feed")
+    expect_equal(run(engine, b"uci\nposition startpos moves e2e4 d7d5\ngo depth 0"), (ID + b"bestmove e4d5\n", 0),
+                 "go without a line feed")
+
+
+def long_lines(engine):
+    # 65533 characters fit; the last token sits at the very end, so a cut line would show.
+    head, tail = b"position startpos moves g1f3", b"g8f6"
+    longest = head + b" " * (65533 - len(head) - len(tail)) + tail
+    expect_equal(len(longest), 65533, "test line length")
+    expect_equal(run(engine, b"uci\n" + longest + b"\ngo depth 0\n"), (ID + b"bestmove h1g1\n", 0), "line of 65533 characters")
+    for length in (65534, 200000):
+        line = b"isready" + b" " * (length - 7)
+        expect_equal(run(engine, b"uci\n" + line + b"\nisready\n"), (ID, 0), f"line of {length} characters")
+
+
+def flush_before_read(engine):
+    with Engine(engine) as e:
+        # Standard input stays open: every answer must arrive while the engine waits to read.
+        e.send(b"uci\n")
+        expect(e.wait_for(rb"^uciok $"), "no uciok while input is open")
+        e.send(b"isready\n")
+        expect(e.wait_for(rb"^readyok $"), "no readyok while input is open")
+        e.send(b"position startpos\ngo depth 1\n")
+        expect(e.wait_for(rb"^bestmove \S+$"), "no bestmove while input is open")
+        out, status = e.finish()
+    expect_equal(status, 0, "exit status")
+
+
+# ---------------------------------------------------------------- input during a search
+
+SEARCH = b"uci\nposition startpos\ngo infinite\n"
+
+
+def stop_in_same_write(engine):
+    # Both lines reach the engine's input buffer at once; the search must still see the stop.
+    with Engine(engine) as e:
+        e.send(SEARCH + b"stop\n")
+        expect(e.wait_for(rb"^bestmove \S+$"), "no bestmove after go infinite and stop")
+        out, status = e.finish()
+    expect_equal(status, 0, "exit status")
+    expect(out.endswith(b"\n") and out.splitlines()[-1].startswith(b"bestmove "), "output does not end in bestmove")
+
+
+def lines_dropped_during_search(engine):
+    # isready, "stop " and "stop\r" read by the search are dropped; only the exact stop ends it,
+    # and the isready sent after the stop is answered by the command loop.
+    with Engine(engine) as e:
+        e.send(SEARCH + b"isready\nstop \nstop\r\n")
+        expect(not e.wait_for(rb"^bestmove", timeout=3), "the search ended before stop")
+        e.send(b"stop\nisready\n")
+        expect(e.wait_for(rb"^readyok $"), "no readyok after the search")
+        out, status = e.finish()
+    expect_equal(status, 0, "exit status")
+    expect_equal(out.count(b"readyok"), 1, "readyok answers")
+    expect(out.index(b"bestmove ") < out.index(b"readyok"), "readyok before bestmove")
+
+
+def quit_during_search(engine):
+    with Engine(engine) as e:
+        e.send(SEARCH)
+        expect(e.wait_for(rb"^info  nps \d+ depth 3 "), "the search does not reach depth 3")
+        e.send(b"quit\n")
+        out, status = e.finish()
+    expect_equal(status, 1, "exit status after quit")
+    expect(b"bestmove" not in out, "bestmove after quit")
+    out, status = run(engine, SEARCH + b"quit\n")
+    expect_equal(status, 1, "exit status after quit in the same write")
+    expect(b"bestmove" not in out, "bestmove after quit in the same write")
+
+
+def end_of_input_during_search(engine):
+    # Closing input right after go must not cut the search short.
+    session = b"uci\nposition startpos\ngo depth 4\n"
+    out, status = run(engine, session)
+    expect_equal(status, 0, "exit status")
+    with Engine(engine) as e:
+        e.send(session)
+        expect(e.wait_for(rb"^bestmove "), "no bestmove")
+        paced, _ = e.finish()
+    expect_equal(mask_nps(out), mask_nps(paced), "output with input closed at once")
+
+
+def long_move_list(engine):
+    moves = b"g1f3 g8f6 f3g1 f6g8 " * 75
+    out, status = run(engine, b"uci\nposition startpos moves " + moves.strip() + b"\ngo depth 2\n")
+    expect_equal(status, 0, "exit status")
+    expect(b"WARNING" not in out and b"ERROR" not in out, f"diagnostics in {out!r}")
+    lines = out.splitlines()
+    expect(re.fullmatch(rb"bestmove [a-h][1-8][a-h][1-8]", lines[-1]) is not None, f"last line {lines[-1]!r}")
+    expect(re.match(rb"info  nps \d+ depth 2 ", lines[-2]) is not None, f"last iteration {lines[-2]!r}")
+
+
+# ---------------------------------------------------------------- table message and test log
+
+def hash_before_uci(engine):
+    message = "освобождать нечего \n".encode("cp1251")
+    expect_equal(run(engine, b"setoption name Hash value 1\nisready\n"), (message, 1), "resize before uci")
+    # Low 16 bits 0, or no Hash value at all: nothing happens.
+    expect_equal(run(engine, b"setoption name Hash value 65536\nsetoption name Hash\nisready\n"), (READY, 0),
+                 "setoption lines that resize nothing")
+
+
+SHORT_SEARCH = b"uci\nposition startpos\ngo depth 2\n"
+
+
+def test_log(engine):
+    with tempfile.TemporaryDirectory() as cwd:
+        log = pathlib.Path(cwd, TEST_LOG)
+        run(engine, b"uci\nisready\nposition startpos\n", cwd)
+        expect(not log.exists(), "test log created without a search")
+        run(engine, SHORT_SEARCH + b"go depth 1\n", cwd)
+        expect(log.exists(), "no test log after a search")
+        expect_equal(log.read_bytes(), b"", "test log contents")
+        log.write_bytes(b"kept\n")
+        run(engine, SHORT_SEARCH, cwd)
+        expect_equal(log.read_bytes(), b"kept\n", "test log opened for appending")
+
+
+def unwritable_directory(engine):
+    want, _ = run(engine, SHORT_SEARCH)
+    cwd = tempfile.mkdtemp()
+    try:
+        os.chmod(cwd, 0o555)
+        # root may write anywhere, so the engine then runs as nobody; failing that, in /proc.
+        user, where = (65534, cwd) if os.geteuid() == 0 else (None, cwd)
+        try:
+            e = Engine(engine, where, user)
+        except OSError:
+            user, where = None, "/proc"
+            e = Engine(engine, where)
+        with e:
+            e.send(SHORT_SEARCH)
+            got, status = e.finish()
+        expect_equal(status, 0, "exit status")
+        expect_equal(mask_nps(got), mask_nps(want), f"output in unwritable {where}")
+        expect(not os.path.exists(os.path.join(where, TEST_LOG)), "test log created in an unwritable directory")
+    finally:
+        os.chmod(cwd, 0o755)
+        shutil.rmtree(cwd)
+
+
+CHECKS = [exit_status, last_line_without_line_feed, long_lines, flush_before_read, stop_in_same_write,
+          lines_dropped_during_search, quit_during_search, end_of_input_during_search, long_move_list,
+          hash_before_uci, test_log, unwritable_directory]
+
+
+def main():
+    engine = str(pathlib.Path(sys.argv[1]).resolve())
+    failed = 0
+    for check in CHECKS:
+        try:
+            check(engine)
+            print(f"ok   {check.__name__}")
+        except (AssertionError, subprocess.TimeoutExpired) as problem:
+            failed += 1
+            print(f"FAIL {check.__name__}: {problem}")
+    print(f"{len(CHECKS) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

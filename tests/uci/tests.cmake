@@ -1,0 +1,8 @@
+# Sessions compared byte for byte, and checks of the engine as a process.
+foreach(arch ${ARCHES})
+  add_test(NAME uci_sessions_${arch}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/run_transcripts.py
+            $<TARGET_FILE:tavrik${arch}> ${CMAKE_CURRENT_LIST_DIR}/sessions)
+  add_test(NAME uci_process_${arch}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_process.py $<TARGET_FILE:tavrik${arch}>)
+endforeach()
