@@ -92,6 +92,25 @@ TEST_F(NullMove, SixPliesOrMoreLeftAreVerifiedByAShallowerSearchWhoseNodesCount)
   }
 }
 
+TEST_F(NullMove, OnlyTheVerificationNodesAreCounted) {
+  // The table answers the verification at once, so every move made below comes from the
+  // passed search, which runs two plies deep here.
+  for (const char* fen : {white_ahead, black_ahead}) {
+    Bitboard p = From_FEN(fen);
+    hash_entry& e = Hash_Entry(p.hash_key);
+    e.score_key = Hash_Check(p.hash_key);
+    e.score = p.colour_move ? 5000 : -5000;
+    e.score_flag = flag_cut;
+    e.score_depth = 2;
+    Place(p, 1);
+    node_count = 1000;
+    const i32 v = p.colour_move ? Null_Move<WHITE>(p, 0, 1, 8, 1, quiet, 0, 0, 0, p.hash_key)
+                                : Null_Move<BLACK>(p, -1, 0, 8, 1, quiet, 0, 0, 0, p.hash_key);
+    EXPECT_EQ(v, p.colour_move ? 1 : -1) << fen;
+    EXPECT_EQ(node_count, 1000u) << fen;
+  }
+}
+
 TEST_F(NullMove, PassedPositionTakesItsOwnKeyInTheSearchPath) {
   // White may take en passant on e6; passing gives that right up.
   Bitboard p = From_FEN("4k3/ppp5/8/3Pp3/8/8/PPP5/Q3K3 w - e6 0 1");
