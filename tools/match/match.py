@@ -48,8 +48,9 @@ class Limit:
 
     def describe(self):
         if self.clock:
-            text = f"{self.base:g}+{self.inc:g}"
-            return f"{self.period}/{text}" if self.period else text
+            if self.period:
+                return f"{self.period}/{self.base:g}" + (f"+{self.inc:g}" if self.inc else "")
+            return f"{self.base:g}+{self.inc:g}"
         return f"depth {self.depth}" if self.depth is not None else f"movetime {self.movetime:g}"
 
     def pgn_tag(self):
@@ -105,6 +106,8 @@ class Game:
         self.uci, self.san = [], []
         self.result, self.reason = "*", ""
         self.failure = None  # dict: kind, engine, side, fen, moves, detail, traffic
+        self.least_clock = [None, None]  # per engine: the least time left after a move, seconds
+        self.wait_gap = [0.0, 0.0]  # per engine: the most wall time beyond processor time in a move
 
 
 def position_line(game):
@@ -151,11 +154,14 @@ def play_game(game, engines, referee, limit, settings):
 
         def fail(kind, detail):
             game.failure = {"kind": kind, "engine": index, "side": turn, "fen": fen,
-                            "moves": list(game.uci), "detail": detail, "traffic": list(engine.recent)}
+                            "start": game.start_fen or "startpos", "moves": list(game.uci),
+                            "detail": detail, "traffic": list(engine.recent)}
             return {"result": "0-1" if turn == "w" else "1-0", "reason": {
                 "illegal": "illegal move", "crash": "engine crashed", "hang": "engine hung",
                 "time": "loss on time"}[kind] + f" by {'White' if turn == 'w' else 'Black'}"}
 
+        if engine.last_cpu is not None:
+            game.wait_gap[index] = max(game.wait_gap[index], seconds - engine.last_cpu)
         if status == "crash":
             end = fail("crash", f"exit status {engine.proc.poll()} after {go!r}")
             break
@@ -165,9 +171,12 @@ def play_game(game, engines, referee, limit, settings):
         if limit.clock:
             before = clocks[turn]
             clocks[turn] -= seconds
+            least = game.least_clock[index]
+            game.least_clock[index] = clocks[turn] if least is None else min(least, clocks[turn])
             if clocks[turn] < 0:
+                cpu = "" if engine.last_cpu is None else f", {engine.last_cpu:.3f} s of processor time"
                 end = fail("time", f"clock {before:.3f} s, increment {limit.inc:g} s, answer "
-                                   f"{move} after {seconds:.3f} s (wall) to {go!r}")
+                                   f"{move} after {seconds:.3f} s (wall){cpu} to {go!r}")
                 break
         answer = referee.play(move)
         if not answer["ok"]:
@@ -245,8 +254,13 @@ def summarise(games, names, limit, wall):
     reasons = {}
     for g in games:
         reasons[g.reason.split(" by ")[0]] = reasons.get(g.reason.split(" by ")[0], 0) + 1
+    least = [min((g.least_clock[i] for g in games if g.least_clock[i] is not None), default=None)
+             for i in range(2)]
     return {
         "engines": names, "limit": limit.describe(), "games": len(games), **score,
+        "least_clock_left": {"engine1": least[0], "engine2": least[1]},
+        "most_wait_beyond_cpu": {f"engine{i + 1}": max((g.wait_gap[i] for g in games), default=0.0)
+                                 for i in range(2)},
         "points": score["wins"] + score["draws"] / 2,
         "failures": {kind: {"engine1": a, "engine2": b} for kind, (a, b) in failures.items()},
         "failure_list": [{"round": g.number, "white": names[g.white], "black": names[g.black],
@@ -271,9 +285,16 @@ def summary_text(s):
         "endings: " + ", ".join(f"{k} {v}" for k, v in sorted(s["reasons"].items())),
         f"average game length {s['average_plies']:.1f} plies; wall time {s['wall_seconds']:.1f} s",
     ]
+    least = s["least_clock_left"]
+    if least["engine1"] is not None or least["engine2"] is not None:
+        shown = ["-" if v is None else f"{v:.3f} s" for v in (least["engine1"], least["engine2"])]
+        lines.append(f"least time left after a move (engine1/engine2): {shown[0]} / {shown[1]}")
+    gap = s["most_wait_beyond_cpu"]
+    lines.append(f"most wall time beyond processor time in one move (engine1/engine2): "
+                 f"{gap['engine1']:.3f} s / {gap['engine2']:.3f} s")
     for item in s["failure_list"]:
         lines.append(f"  round {item['round']}: {item['kind']} by {item['engine']} ({item['side']}): "
-                     f"{item['detail']}; fen {item['fen']}; moves {' '.join(item['moves']) or '-'}")
+                     f"{item['detail']}; fen {item['fen']}; from {item['start']} moves {' '.join(item['moves']) or '-'}")
     return "\n".join(lines)
 
 

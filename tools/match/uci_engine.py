@@ -8,6 +8,39 @@ import threading
 import time
 
 
+def _children(pid):
+    try:
+        with open(f"/proc/{pid}/task/{pid}/children") as f:
+            return [int(c) for c in f.read().split()]
+    except OSError:
+        return []
+
+
+def _descendants(pid):
+    found = []
+    for child in _children(pid):
+        found += [child] + _descendants(child)
+    return found
+
+
+def process_cpu(pid):
+    """Processor seconds of a process, all threads, read from its own CPU clock: the clock an
+    engine reads for itself with CLOCK_PROCESS_CPUTIME_ID (Linux encodes it from the pid)."""
+    return time.clock_gettime(((~pid) << 3) | 2)
+
+
+def process_tree_cpu(pid):
+    """Processor seconds used so far by pid and its descendants (None where unknown)."""
+    total, seen = 0.0, False
+    for p in [pid] + _descendants(pid):
+        try:
+            total += process_cpu(p)
+            seen = True
+        except OSError:
+            continue
+    return total if seen else None
+
+
 class EngineError(Exception):
     """The engine exited or stayed silent where an answer was owed."""
 
@@ -16,13 +49,14 @@ class UciEngine:
     def __init__(self, command, options=(), cwd=None, handshake_timeout=30.0):
         # A shell command line in a session of its own, so a kill reaches everything it started.
         self.command = command
-        self.proc = subprocess.Popen(command, shell=True, cwd=cwd, text=True, bufsize=1,
+        self.proc = subprocess.Popen(command, shell=True, cwd=cwd, text=True, errors="replace", bufsize=1,
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.DEVNULL, start_new_session=True)
         self.lines = queue.Queue()
         self.recent = collections.deque(maxlen=40)  # last traffic, for failure reports
         threading.Thread(target=self._read, daemon=True).start()
         self.name = command
+        self.last_cpu = None
         self.send("uci")
         for line in self._until("uciok", handshake_timeout):
             if line.startswith("id name "):
@@ -81,9 +115,12 @@ class UciEngine:
         """Sends a position and a go line; returns (status, move, seconds).
 
         status is "ok" (move is the bestmove token), "crash" (the engine exited) or "hang"
-        (no bestmove within limit seconds). seconds is wall time from go to bestmove."""
+        (no bestmove within limit seconds). seconds is wall time from go to bestmove; the
+        processor time of the same stretch is left in last_cpu (None where unknown)."""
+        self.last_cpu = None
         try:
             self.send(position)
+            cpu_before = process_tree_cpu(self.proc.pid)
             self.send(go)
         except EngineError:
             return "crash", None, 0.0
@@ -97,7 +134,11 @@ class UciEngine:
                 return "hang", None, time.monotonic() - start
             words = line.split()
             if words[:1] == ["bestmove"]:
-                return "ok", (words[1] if len(words) > 1 else ""), time.monotonic() - start
+                seconds = time.monotonic() - start
+                cpu_after = process_tree_cpu(self.proc.pid)
+                if cpu_before is not None and cpu_after is not None:
+                    self.last_cpu = cpu_after - cpu_before
+                return "ok", (words[1] if len(words) > 1 else ""), seconds
 
     def alive(self):
         return self.proc.poll() is None
