@@ -46,6 +46,8 @@ def sessions():
             lines += [b"setoption name Hash value 2", b"isready"]
         played = moves.split()
         for n in range(len(played) + 1):
+            if number == 0 and n == 12:  # a new table in the middle of a game
+                lines.append(b"setoption name Hash value 4")
             line = f"position {start}"
             if n:
                 line += " moves " + " ".join(played[:n])
