@@ -229,12 +229,8 @@ TEST_F(HashProbe, BoundsDecideWhetherAStoredScoreEndsTheNode) {
   for (const Case& c : cases) {
     Bitboard p = From_FEN(c.fen);
     Hash_Clear();
-    hash_entry& e = Hash_Entry(p.hash_key);
-    e.score_key = c.key_matches ? Hash_Check(p.hash_key) : Hash_Check(p.hash_key) ^ 1;
-    e.score = c.score;
-    e.score_flag = c.flag;
-    e.score_depth = c.stored_depth;
-    e.score_age = hash_age;
+    Put_Score(p.hash_key, c.score, c.flag, c.stored_depth);
+    if (!c.key_matches) Hash_Entry(p.hash_key).score_key ^= 1;
     Place(p, 1);
     node_count = 0;
     // Remaining depth 2; the last move was a capture, so no null move is tried.
@@ -251,11 +247,7 @@ TEST_F(HashProbe, BoundsDecideWhetherAStoredScoreEndsTheNode) {
 
 TEST_F(HashProbe, PvNodesNeverReadTheScoreHalf) {
   Bitboard p = From_FEN("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-  hash_entry& e = Hash_Entry(p.hash_key);
-  e.score_key = Hash_Check(p.hash_key);
-  e.score = 5000;
-  e.score_flag = flag_cut;
-  e.score_depth = 50;
+  Put_Score(p.hash_key, 5000, flag_cut, 50);
   Place(p, 1);
   Alpha_Beta_White(p, -SCORE_INFINITE, SCORE_INFINITE, 3, 1, capture, 1, 0, 0);
   EXPECT_GT(node_count, 0u);

@@ -68,7 +68,7 @@ TEST_F(SearchMates, NoIterationGivesOnlyABestmoveLine) {
   EXPECT_EQ(depth_zero.find('\n'), depth_zero.size() - 1) << depth_zero;
   EXPECT_EQ(Search_Position("startpos moves e2e4", "go"), depth_zero);
   // The move is one of the position's.
-  EXPECT_GE(Find(All_Moves(board), depth_zero.substr(9, depth_zero.size() - 10)), 0);
+  EXPECT_GE(Find(Generate_All(board), depth_zero.substr(9, depth_zero.size() - 10)), 0);
 }
 
 // Nodes without a legal move, at ply 3.
@@ -156,11 +156,7 @@ TEST_F(SearchRepetition, GameHistoryCountsOnlyUpToPly3) {
 
 TEST_F(SearchRepetition, IsAlsoTestedAtPvNodesAndBeforeTheTable) {
   Bitboard p = From_FEN(rook_up);
-  hash_entry& e = Hash_Entry(p.hash_key);
-  e.score_key = Hash_Check(p.hash_key);
-  e.score = 7777;
-  e.score_flag = flag_cut;
-  e.score_depth = 30;
+  Put_Score(p.hash_key, 7777, flag_cut, 30);
   search_path_keys[0] = p.hash_key;
   search_path_keys[4] = p.hash_key;
   EXPECT_EQ(Alpha_Beta_White(p, 0, 1, 6, 4, quiet, 0, 0, 0), 0);

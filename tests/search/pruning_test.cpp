@@ -51,6 +51,12 @@ class NullMove : public Search {
     EXPECT_EQ(node_count, 1000u) << "the passed search's nodes are not counted";
     return v;
   }
+  // An ordinary null move at ply 1 on the window just above zero (white) or below it (black).
+  static i32 Pass(Bitboard& p, u8 depth) {
+    Place(p, 1);
+    return p.colour_move ? Null_Move<WHITE>(p, 0, 1, depth, 1, quiet, 0, 0, 0, p.hash_key)
+                         : Null_Move<BLACK>(p, -1, 0, depth, 1, quiet, 0, 0, 0, p.hash_key);
+  }
 };
 
 TEST_F(NullMove, WhiteConditions) {
@@ -82,11 +88,8 @@ TEST_F(NullMove, SixPliesOrMoreLeftAreVerifiedByAShallowerSearchWhoseNodesCount)
   for (const char* fen : {white_ahead, black_ahead}) {
     Bitboard p = From_FEN(fen);
     const Bitboard before = p;
-    Place(p, 1);
     node_count = 0;
-    const i32 v = p.colour_move ? Null_Move<WHITE>(p, 0, 1, 7, 1, quiet, 0, 0, 0, p.hash_key)
-                                : Null_Move<BLACK>(p, -1, 0, 7, 1, quiet, 0, 0, 0, p.hash_key);
-    EXPECT_EQ(v, p.colour_move ? 1 : -1) << fen;
+    EXPECT_EQ(Pass(p, 7), p.colour_move ? 1 : -1) << fen;
     EXPECT_GT(node_count, 0u) << fen;
     EXPECT_TRUE(Same_Position(p, before)) << fen;
   }
@@ -97,16 +100,9 @@ TEST_F(NullMove, OnlyTheVerificationNodesAreCounted) {
   // passed search, which runs two plies deep here.
   for (const char* fen : {white_ahead, black_ahead}) {
     Bitboard p = From_FEN(fen);
-    hash_entry& e = Hash_Entry(p.hash_key);
-    e.score_key = Hash_Check(p.hash_key);
-    e.score = p.colour_move ? 5000 : -5000;
-    e.score_flag = flag_cut;
-    e.score_depth = 2;
-    Place(p, 1);
+    Put_Score(p.hash_key, p.colour_move ? 5000 : -5000, flag_cut, 2);
     node_count = 1000;
-    const i32 v = p.colour_move ? Null_Move<WHITE>(p, 0, 1, 8, 1, quiet, 0, 0, 0, p.hash_key)
-                                : Null_Move<BLACK>(p, -1, 0, 8, 1, quiet, 0, 0, 0, p.hash_key);
-    EXPECT_EQ(v, p.colour_move ? 1 : -1) << fen;
+    EXPECT_EQ(Pass(p, 8), p.colour_move ? 1 : -1) << fen;
     EXPECT_EQ(node_count, 1000u) << fen;
   }
 }

@@ -23,7 +23,7 @@ class QuiescenceSearch : public Search {
   }
   // The score of the reply node after the capture with this text, searched with the same window.
   static i32 After(Bitboard p, const std::string& text, i32 alpha, i32 beta, u8 ply) {
-    MoveList list = All_Moves(p);
+    MoveList list = Generate_All(p);
     const int i = Find(list, text);
     EXPECT_GE(i, 0) << text;
     UndoRecord undo;

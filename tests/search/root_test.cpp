@@ -33,7 +33,7 @@ TEST_F(RootSearch, IllegalMovesAreMarkedAndNeverAnnounced) {
   // The king in check by a queen next to it: only the capture and one step are legal.
   for (const Case& c : {Case{"4k3/8/8/8/8/8/3q4/4K3 w - - 0 1", -1000000}, Case{"4k3/3Q4/8/8/8/8/8/4K3 b - - 0 1", 1000000}}) {
     Bitboard p = From_FEN(c.fen);
-    MoveList list = All_Moves(p);
+    MoveList list = Generate_All(p);
     ASSERT_EQ(list.count, 5) << c.fen;
     i32 score = 0;
     const std::string out = Iterate(p, list, 2, score);
@@ -64,7 +64,7 @@ TEST_F(RootSearch, NoLegalMoveScoresMateOrZeroAndStoresNothing) {
   for (const Case& c : {Case{"6k1/8/8/8/8/8/5PPP/r5K1 w - - 0 1", -1000000}, Case{"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 1000000},
                         Case{"8/8/8/8/8/5k2/5p2/5K2 w - - 0 1", 0}, Case{"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0}}) {
     Bitboard p = From_FEN(c.fen);
-    MoveList list = All_Moves(p);
+    MoveList list = Generate_All(p);
     Best_Line_From_Current(77, 4);
     i32 score = 1;
     const std::string out = Iterate(p, list, 3, score);
@@ -78,7 +78,7 @@ TEST_F(RootSearch, NoLegalMoveScoresMateOrZeroAndStoresNothing) {
 
 TEST_F(RootSearch, NextIterationStartsWithThePreviousBestMove) {
   Bitboard p = From_FEN("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-  MoveList list = All_Moves(p);
+  MoveList list = Generate_All(p);
   i32 score = 0;
   Iterate(p, list, 3, score);
   const Move best = best_line.move[0];

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "../board/board_test_util.h"
 #include "board/bitboard.h"
-#include "board/movegen.h"
 #include "board/zobrist.h"
 #include "eval/evaluate.h"
 #include "search/clock.h"
@@ -23,13 +23,13 @@
 
 namespace search_test {
 
+using board_test::Find;
+using board_test::Generate_All;
+using board_test::Move_Text;
+
 // Material sums and key filled in, as iterative deepening does before a search.
 inline Bitboard From_FEN(const std::string& fen) {
-  Bitboard p;
-  Clear_Position(p);
-  Read_FEN(p, ("fen " + fen).c_str());
-  p.value_white_material = White_Material(p);
-  p.value_black_material = Black_Material(p);
+  Bitboard p = board_test::From_FEN(fen);
   Full_Hash_Key(p);
   return p;
 }
@@ -45,30 +45,14 @@ inline bool Same_Position(const Bitboard& a, Bitboard b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-inline std::string Square_Text(int s) { return {char('a' + s % 8), char('1' + s / 8)}; }
-
-inline std::string Move_Text(Move m) {
-  std::string text = Square_Text(From_Square(m)) + Square_Text(To_Square(m));
-  if (Is_Promotion(Move_Kind(m))) text += Letter_From_Piece(Promoted_Piece(Move_Kind(m)));
-  return text;
-}
-
-inline MoveList All_Moves(const Bitboard& p) {
-  MoveList list;
-  if (p.colour_move) {
-    Generate_Captures_White(list, p);
-    Generate_Quiet_White(list, p);
-  } else {
-    Generate_Captures_Black(list, p);
-    Generate_Quiet_Black(list, p);
-  }
-  return list;
-}
-
-inline int Find(const MoveList& list, const std::string& text) {
-  for (int i = 0; i < list.count; ++i)
-    if (Move_Text(list.move[i]) == text) return i;
-  return -1;
+// A score half for the position with this key, of the current age.
+inline void Put_Score(u64 key, i32 score, u8 flag, u8 depth) {
+  hash_entry& e = Hash_Entry(key);
+  e.score_key = Hash_Check(key);
+  e.score = score;
+  e.score_flag = flag;
+  e.score_depth = depth;
+  e.score_age = hash_age;
 }
 
 // Lines of captured output that begin with prefix.
