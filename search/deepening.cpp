@@ -16,7 +16,7 @@
 
 Search_Limits Plan_Search(int white_to_move, u8 depth, u8 movestogo, u8 infinite, double wtime, double btime,
                           double winc, double binc, double movetime) {
-  Search_Limits l{-1.0, 0, 50};
+  Search_Limits l{-1.0, 0, 0, 50};
   if (depth != 255) {
     l.max_depth = depth;
   } else if (infinite) {
@@ -32,11 +32,14 @@ Search_Limits Plan_Search(int white_to_move, u8 depth, u8 movestogo, u8 infinite
   }
   if (l.budget != -1.0) l.budget /= 3;
   l.time_limit = 30 * l.budget;
-  // When the increment dominates, 30 budgets can exceed the clock itself: the hard limit never
-  // takes more than a quarter of the time left.
+  // When the increment dominates, 30 budgets can exceed the clock itself, and iterations that
+  // each stay within their limits can add up past it: the move as a whole never takes more
+  // than a quarter of the time left.
   const double clock_left = white_to_move ? wtime : btime;
-  if (depth == 255 && !infinite && movetime == -1.0 && clock_left > 0 && l.time_limit > clock_left / 4)
-    l.time_limit = clock_left / 4;
+  if (depth == 255 && !infinite && movetime == -1.0 && clock_left > 0) {
+    l.move_cap = clock_left / 4;
+    if (l.time_limit > l.move_cap) l.time_limit = l.move_cap;
+  }
   return l;
 }
 
@@ -77,11 +80,17 @@ void Deepen(Bitboard& p, const Search_Limits& limits) {
   completed.length = 0;
   completed.score_move = 0;
   bool mate_found = false;
+  const i64 search_start = Clock_Reading();
   for (int d = 1; limits.max_depth > 0; ) {
     if (mate_found || d >= 51 || stop_search) break;
     root_node_count = 0;
     node_count = 0;
     iteration_start = Clock_Reading();
+    if (limits.move_cap > 0) {
+      const double left = limits.move_cap - double(iteration_start - search_start) / 1000000.0;
+      if (d > 1 && left <= 0) break;
+      time_limit = left < limits.time_limit ? (left > 0.001 ? left : 0.001) : limits.time_limit;
+    }
     const i32 score = Root_Search<Us>(p, list, u8(d));
     Read_Clock();
     const double elapsed = Elapsed_Seconds();
