@@ -48,7 +48,8 @@ TEST_F(DeepLine, NodesFromPly100OnAreHorizonNodes) {
     for (u8 ply : {100, 101, 140}) {
       Bitboard p = From_FEN(fen);
       node_count = 0;
-      const i32 quiescence = p.colour_move ? Quiescence_White(p, -300, 300, ply, 1) : Quiescence_Black(p, -300, 300, ply, 1);
+      const i32 quiescence =
+          p.colour_move ? Quiescence_White(p, -300, 300, ply, 1) : Quiescence_Black(p, -300, 300, ply, 1);
       const i32 v = p.colour_move ? Alpha_Beta_White(p, -300, 300, 250, ply, quiet, 1, 0, 0)
                                   : Alpha_Beta_Black(p, -300, 300, 250, ply, quiet, 1, 0, 0);
       EXPECT_EQ(v, quiescence) << fen << " ply " << int(ply);

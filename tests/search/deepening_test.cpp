@@ -29,27 +29,28 @@ TEST_F(PlanSearch, BudgetAndLimitsFromTheGoParameters) {
     u8 depth, movestogo, infinite;
     double wtime, btime, winc, binc, movetime;
     u8 max_depth;
-    double budget, time_limit;
+    double budget, time_limit, move_cap;
   };
   const Case cases[] = {
-      {"depth 5", 0, 1, 5, none8, 0, none, none, 0, 0, none, 5, -1, -30},
-      {"depth wins over clocks", 0, 1, 5, none8, 0, 60, 60, 0, 0, 3, 5, -1, -30},
-      {"depth 0", 0, 1, 0, none8, 0, none, none, 0, 0, none, 0, -1, -30},
-      {"infinite", 0, 1, none8, none8, 1, 60, 60, 0, 0, none, 50, -1, -30},
-      {"movetime 3000", 0, 1, none8, none8, 0, none, none, 0, 0, 3.0, 50, 1.0, 30.0},
-      {"movetime 0", 0, 1, none8, none8, 0, none, none, 0, 0, 0.0, 50, 0.0, 0.0},
-      {"wtime 60000 btime 60000", 0, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 0.25, 7.5},
-      {"the same for black", 0, 0, none8, none8, 0, 60, 30, 0, 0, none, 50, 0.125, 3.75},
-      {"with increments", 0, 1, none8, none8, 0, 300, 300, 2, 2, none, 50, (2 + 300.0 / 80) / 3, 10 * (2 + 300.0 / 80)},
-      {"black's increment", 0, 0, none8, none8, 0, 300, 300, 5, 2, none, 50, (2 + 300.0 / 80) / 3, 10 * (2 + 300.0 / 80)},
-      {"ply 100: F 30", 100, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 60.0 / 30 / 3, 15.0},
-      {"ply 119: F 21", 119, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 60.0 / 21 / 3, 15.0},
-      // F never drops below 20; the hard limit never takes more than a quarter of the clock.
-      {"ply 140: F 20", 140, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 1.0, 15.0},
-      {"increment beyond the clock", 0, 1, none8, none8, 0, 1, 1, 10, 10, none, 50, (10 + 1.0 / 80) / 3, 0.25},
-      {"movestogo alone", 0, 1, none8, 30, 0, none, none, 0, 0, none, 50, -1.0 / 80 / 3, -30.0 / 80 / 3},
-      {"movestogo with a clock", 0, 1, none8, 30, 0, 60, 60, 0, 0, none, 50, 0.25, 7.5},
-      {"go alone", 0, 1, none8, none8, 0, none, none, 0, 0, none, 0, -1, -30},
+      {"depth 5", 0, 1, 5, none8, 0, none, none, 0, 0, none, 5, -1, -30, 0},
+      {"depth wins over clocks", 0, 1, 5, none8, 0, 60, 60, 0, 0, 3, 5, -1, -30, 0},
+      {"depth 0", 0, 1, 0, none8, 0, none, none, 0, 0, none, 0, -1, -30, 0},
+      {"infinite", 0, 1, none8, none8, 1, 60, 60, 0, 0, none, 50, -1, -30, 0},
+      {"movetime 3000", 0, 1, none8, none8, 0, none, none, 0, 0, 3.0, 50, 1.0, 30.0, 0},
+      {"movetime 0", 0, 1, none8, none8, 0, none, none, 0, 0, 0.0, 50, 0.0, 0.0, 0},
+      {"wtime 60000 btime 60000", 0, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 0.25, 7.5, 15},
+      {"the same for black", 0, 0, none8, none8, 0, 60, 30, 0, 0, none, 50, 0.125, 3.75, 7.5},
+      {"with increments", 0, 1, none8, none8, 0, 300, 300, 2, 2, none, 50, 5.75 / 3, 57.5, 75},
+      {"black's increment", 0, 0, none8, none8, 0, 300, 300, 5, 2, none, 50, 5.75 / 3, 57.5, 75},
+      {"ply 100: F 30", 100, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 60.0 / 30 / 3, 15.0, 15},
+      {"ply 119: F 21", 119, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 60.0 / 21 / 3, 15.0, 15},
+      // F never drops below 20; neither an iteration nor the whole move may take more than a
+      // quarter of the clock.
+      {"ply 140: F 20", 140, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 1.0, 15.0, 15},
+      {"increment beyond the clock", 0, 1, none8, none8, 0, 1, 1, 10, 10, none, 50, (10 + 1.0 / 80) / 3, 0.25, 0.25},
+      {"movestogo alone", 0, 1, none8, 30, 0, none, none, 0, 0, none, 50, -1.0 / 80 / 3, -30.0 / 80 / 3, 0},
+      {"movestogo with a clock", 0, 1, none8, 30, 0, 60, 60, 0, 0, none, 50, 0.25, 7.5, 15},
+      {"go alone", 0, 1, none8, none8, 0, none, none, 0, 0, none, 0, -1, -30, 0},
   };
   for (const Case& c : cases) {
     game_ply = c.ply;
@@ -58,6 +59,7 @@ TEST_F(PlanSearch, BudgetAndLimitsFromTheGoParameters) {
     EXPECT_EQ(l.max_depth, c.max_depth) << c.what;
     EXPECT_DOUBLE_EQ(l.budget, c.budget) << c.what;
     EXPECT_DOUBLE_EQ(l.time_limit, c.time_limit) << c.what;
+    EXPECT_DOUBLE_EQ(l.move_cap, c.move_cap) << c.what;
   }
 }
 

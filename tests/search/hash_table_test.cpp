@@ -173,7 +173,8 @@ TEST(HashSize, EntriesAreTheLargestPowerOfTwoThatFits) {
     u32 entries;
   };
   for (const Case& c : {Case{1, 32768}, Case{2, 65536}, Case{3, 131072}, Case{16, 524288}, Case{64, 2097152},
-                        Case{128, 4194304}, Case{256, 8388608}, Case{512, 16777216}, Case{767, 16777216}, Case{768, 33554432},
+                        Case{128, 4194304}, Case{256, 8388608}, Case{512, 16777216}, Case{767, 16777216},
+                        Case{768, 33554432},
                         Case{1000, 33554432}, Case{1024, 33554432}, Case{5000, 33554432}, Case{65535, 33554432}})
     EXPECT_EQ(Hash_Entries_For(c.megabytes), c.entries) << c.megabytes;
 }

@@ -79,7 +79,8 @@ TEST_F(SearchNoMoves, MatedAndStalematedScores) {
     const char* fen;
     i32 score;
   };
-  for (const Case& c : {Case{"6k1/8/8/8/8/8/5PPP/r5K1 w - - 0 1", -997000}, Case{"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 997000},
+  for (const Case& c : {Case{"6k1/8/8/8/8/8/5PPP/r5K1 w - - 0 1", -997000},
+                        Case{"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 997000},
                         Case{"8/8/8/8/8/5k2/5p2/5K2 w - - 0 1", 0}, Case{"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0}}) {
     for (u8 pv : {0, 1}) {
       Bitboard p = From_FEN(c.fen);

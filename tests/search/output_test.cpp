@@ -97,7 +97,8 @@ TEST_F(Output, ScoresAreShownFromTheSideToMoveWithTheLineLengthAsMateFigure) {
 TEST_F(Output, PromotionLettersAndTheEnPassantSuffix) {
   const PV_line line = Line({b7a8n, e5d6, castle, e7e8q}, 40);
   EXPECT_EQ(Root(1, line, 2, 2, 40), "info  depth 2 seldepth 4 score cp 40 nodes 2 pv b7a8n e5d6 e1g1  e7e8q \n");
-  EXPECT_EQ(Iteration(1, line, 100, 2, 40, 9), "info  nps 100 depth 2 seldepth 4 score cp 40 nodes 9 pv b7a8n e5d6 e1g1 e7e8q \n");
+  EXPECT_EQ(Iteration(1, line, 100, 2, 40, 9),
+            "info  nps 100 depth 2 seldepth 4 score cp 40 nodes 9 pv b7a8n e5d6 e1g1 e7e8q \n");
   EXPECT_EQ(Bestmove(b7a8n), "bestmove b7a8n\n");
   EXPECT_EQ(Bestmove(e7e8q), "bestmove e7e8q\n");
   EXPECT_EQ(Bestmove(e2e4), "bestmove e2e4\n");

@@ -130,8 +130,9 @@ class Futility : public Search {
     node_count = 0;
     const u8 depth = u8(1 + remaining);
     // The last move was a capture, so no null move gets in the way.
-    const i32 v = p.colour_move ? Alpha_Beta_White(p, bound - 1, bound, depth, 1, capture, pv_flag, in_check, null_flag)
-                                : Alpha_Beta_Black(p, bound, bound + 1, depth, 1, capture, pv_flag, in_check, null_flag);
+    const i32 v = p.colour_move
+                      ? Alpha_Beta_White(p, bound - 1, bound, depth, 1, capture, pv_flag, in_check, null_flag)
+                      : Alpha_Beta_Black(p, bound, bound + 1, depth, 1, capture, pv_flag, in_check, null_flag);
     return node_count == 0 && v == Static_Score(p);
   }
   static i32 Margin(int remaining) { return remaining == 1 ? 130 : 300; }

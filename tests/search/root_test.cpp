@@ -31,7 +31,8 @@ TEST_F(RootSearch, IllegalMovesAreMarkedAndNeverAnnounced) {
     i32 illegal_value;
   };
   // The king in check by a queen next to it: only the capture and one step are legal.
-  for (const Case& c : {Case{"4k3/8/8/8/8/8/3q4/4K3 w - - 0 1", -1000000}, Case{"4k3/3Q4/8/8/8/8/8/4K3 b - - 0 1", 1000000}}) {
+  for (const Case& c :
+       {Case{"4k3/8/8/8/8/8/3q4/4K3 w - - 0 1", -1000000}, Case{"4k3/3Q4/8/8/8/8/8/4K3 b - - 0 1", 1000000}}) {
     Bitboard p = From_FEN(c.fen);
     MoveList list = Generate_All(p);
     ASSERT_EQ(list.count, 5) << c.fen;
@@ -61,7 +62,8 @@ TEST_F(RootSearch, NoLegalMoveScoresMateOrZeroAndStoresNothing) {
     const char* fen;
     i32 score;
   };
-  for (const Case& c : {Case{"6k1/8/8/8/8/8/5PPP/r5K1 w - - 0 1", -1000000}, Case{"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 1000000},
+  for (const Case& c : {Case{"6k1/8/8/8/8/8/5PPP/r5K1 w - - 0 1", -1000000},
+                        Case{"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", 1000000},
                         Case{"8/8/8/8/8/5k2/5p2/5K2 w - - 0 1", 0}, Case{"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0}}) {
     Bitboard p = From_FEN(c.fen);
     MoveList list = Generate_All(p);
