@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the command fuzzer and runs it for SECONDS (default 60) on WORKERS processes
-# (default 8) with the seed corpus. New inputs go to a scratch corpus, not into the tree;
+# (default: the cores, at most 8) with the seed corpus. New inputs go to a scratch corpus, not into the tree;
 # a crash leaves its input in the work directory and makes the script fail.
 #   fuzz/run.sh SECONDS [WORKERS]
 set -euo pipefail
 seconds=${1:-60}
-workers=${2:-8}
+cores=$(nproc)
+workers=${2:-$((cores < 8 ? cores : 8))}
 here="$(cd "$(dirname "$0")" && pwd)"
 build=${TAVRIK_FUZZ_BUILD:-/tmp/build-tavrik-fuzz}
 work=${TAVRIK_FUZZ_WORK:-$build/work}
