@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the command fuzzer and runs it for SECONDS (default 60) on WORKERS processes
-# (default: the cores, at most 8) with the seed corpus. New inputs go to a scratch corpus, not into the tree;
-# a crash leaves its input in the work directory and makes the script fail.
+# (default: the cores, at most 8) with the seed corpus. New inputs go to a scratch corpus,
+# not into the tree; a crash leaves its input in the work directory and fails the script.
 #   fuzz/run.sh SECONDS [WORKERS]
 set -euo pipefail
 seconds=${1:-60}
