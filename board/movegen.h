@@ -30,19 +30,23 @@ inline int Ray_Piece(const Bitboard& p, const u8* names, int s) {
   return occupied ? names[Nearest<D>(occupied)] : 0;
 }
 
+// Where the next entry of the list goes.
 struct Writer {
   MoveList& list;
   u8 n;
-  void Add(Move m, i32 v) {
-    list.move[n] = m;
-    list.value[n] = v;
-    ++n;
-  }
-  void Add(Move m) {
-    list.move[n] = m;
-    ++n;
-  }
 };
+
+inline void Add(Writer& w, Move m, i32 value) {
+  w.list.move[w.n] = m;
+  w.list.value[w.n] = value;
+  ++w.n;
+}
+
+// Quiet entries get no ordering value.
+inline void Add(Writer& w, Move m) {
+  w.list.move[w.n] = m;
+  ++w.n;
+}
 
 template <Direction D>
 inline void Slider_Capture(Writer& w, const Bitboard& p, u64 targets, const u8* their, int s, int piece) {
@@ -51,7 +55,7 @@ inline void Slider_Capture(Writer& w, const Bitboard& p, u64 targets, const u8* 
   const int b = Nearest<D>(occupied);
   if (targets & square_bit[b]) {
     const int victim = their[b];
-    w.Add(Make_Move_Word(victim, capture, s, b, piece), 10 * victim - piece);
+    Add(w, Make_Move_Word(victim, capture, s, b, piece), 10 * victim - piece);
   }
 }
 
@@ -63,7 +67,7 @@ inline void Slider_Quiet(Writer& w, const Bitboard& p, int s, int piece) {
     const int b = Nearest<D>(occupied);
     empty &= ~(Ray(D)[b] | square_bit[b]);
   }
-  for (; empty; empty &= empty - 1) w.Add(Make_Move_Word(0, quiet, s, Lowest_Bit(empty), piece));
+  for (; empty; empty &= empty - 1) Add(w, Make_Move_Word(0, quiet, s, Lowest_Bit(empty), piece));
 }
 
 template <Direction... Ds>
@@ -86,12 +90,12 @@ inline void Step_Captures(Writer& w, u64 targets, const u8* their, int s, int pi
   for (; targets; targets &= targets - 1) {
     const int t = Lowest_Bit(targets);
     const int victim = their[t];
-    w.Add(Make_Move_Word(victim, capture, s, t, piece), 10 * victim - piece);
+    Add(w, Make_Move_Word(victim, capture, s, t, piece), 10 * victim - piece);
   }
 }
 
 inline void Step_Quiets(Writer& w, u64 targets, int s, int piece) {
-  for (; targets; targets &= targets - 1) w.Add(Make_Move_Word(0, quiet, s, Lowest_Bit(targets), piece));
+  for (; targets; targets &= targets - 1) Add(w, Make_Move_Word(0, quiet, s, Lowest_Bit(targets), piece));
 }
 
 }  // namespace movegen_detail
@@ -132,12 +136,12 @@ inline void Generate_Captures(MoveList& list, const Bitboard& p) {
       const int t = s + S::pawn_step;
       if (!(p.all_piece & square_bit[t]))
         for (int kind = promote_queen; kind >= promote_knight; --kind)
-          w.Add(Make_Move_Word(0, kind, s, t, PAWN), kind);
+          Add(w, Make_Move_Word(0, kind, s, t, PAWN), kind);
       for (u64 a = S::pawn_attacks[s] & targets; a; a &= a - 1) {
         const int t2 = Lowest_Bit(a);
         const int victim = their[t2];
         for (int kind = capture_promote_queen; kind >= capture_promote_knight; --kind)
-          w.Add(Make_Move_Word(victim, kind, s, t2, PAWN), kind);
+          Add(w, Make_Move_Word(victim, kind, s, t2, PAWN), kind);
       }
       continue;
     }
@@ -145,7 +149,7 @@ inline void Generate_Captures(MoveList& list, const Bitboard& p) {
     if (p.taking_passage_yes && Rank_Of(s) == S::en_passant_rank) {
       const int e = 8 * p.taking_passage_y + p.taking_passage_x;
       if ((e == s + S::pawn_step + 1 && File_Of(s) != 7) || (e == s + S::pawn_step - 1 && File_Of(s) != 0))
-        w.Add(Make_Move_Word(their[e - S::pawn_step], taking_passage, s, e, PAWN), 5);
+        Add(w, Make_Move_Word(their[e - S::pawn_step], taking_passage, s, e, PAWN), 5);
     }
   }
   for (u64 knights = own[KNIGHT]; knights; knights &= knights - 1) {
@@ -180,10 +184,10 @@ inline void Generate_Quiet(MoveList& list, const Bitboard& p) {
     constexpr u64 king_side_path = square_bit[home + 1] | square_bit[home + 2];
     if (Castle_Queen_Side<Us>(p) && !(p.all_piece & queen_side_path) && !Square_Attacked_By<Them>(p, home - 2) &&
         !Square_Attacked_By<Them>(p, home - 1) && !Square_Attacked_By<Them>(p, home))
-      w.Add(Make_Move_Word(0, castling_queen_side, k, S::queen_castle_to, KING), 3);
+      Add(w, Make_Move_Word(0, castling_queen_side, k, S::queen_castle_to, KING), 3);
     if (Castle_King_Side<Us>(p) && !(p.all_piece & king_side_path) && !Square_Attacked_By<Them>(p, home) &&
         !Square_Attacked_By<Them>(p, home + 1) && !Square_Attacked_By<Them>(p, home + 2))
-      w.Add(Make_Move_Word(0, castling_king_side, k, S::king_castle_to, KING), 4);
+      Add(w, Make_Move_Word(0, castling_king_side, k, S::king_castle_to, KING), 4);
   }
   Slider_Quiets<NORTH, WEST, SOUTH, EAST, NORTH_EAST, NORTH_WEST, SOUTH_WEST, SOUTH_EAST>(w, p, own[QUEEN], QUEEN);
   Slider_Quiets<NORTH, WEST, SOUTH, EAST>(w, p, own[ROOK], ROOK);
@@ -198,9 +202,9 @@ inline void Generate_Quiet(MoveList& list, const Bitboard& p) {
     const int single = s + S::pawn_step;
     if (p.all_piece & square_bit[single]) continue;
     const bool double_step = Rank_Of(s) == S::double_step_rank && !(p.all_piece & square_bit[single + S::pawn_step]);
-    if (double_step && S::double_step_first) w.Add(Make_Move_Word(0, quiet, s, single + S::pawn_step, PAWN));
-    w.Add(Make_Move_Word(0, quiet, s, single, PAWN));
-    if (double_step && !S::double_step_first) w.Add(Make_Move_Word(0, quiet, s, single + S::pawn_step, PAWN));
+    if (double_step && S::double_step_first) Add(w, Make_Move_Word(0, quiet, s, single + S::pawn_step, PAWN));
+    Add(w, Make_Move_Word(0, quiet, s, single, PAWN));
+    if (double_step && !S::double_step_first) Add(w, Make_Move_Word(0, quiet, s, single + S::pawn_step, PAWN));
   }
   list.count = w.n;
 }

@@ -12,52 +12,61 @@ namespace {
 // Lines are assembled here and written in one piece.
 struct Line_Text {
   char text[4096];
-  int length = 0;
-  void Put(const char* s) {
-    while (*s && length < int(sizeof text) - 1) text[length++] = *s++;
-  }
-  void Put(char c) {
-    if (length < int(sizeof text) - 1) text[length++] = c;
-  }
-  void Number(long long n) {
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%lld", n);
-    Put(digits);
-  }
-  void Square(int s) {
-    Put(Letter_From_File(s % 8));
-    Number(s / 8 + 1);
-  }
-  void Squares(Move m) {
-    Square(From_Square(m));
-    Square(To_Square(m));
-  }
-  // Promotion letter for promotions; for the root line a blank for every kind but en passant.
-  void Move_Text(Move m, bool root_suffix) {
-    Squares(m);
-    const int kind = Move_Kind(m);
-    if (Is_Promotion(kind)) Put(Letter_From_Piece(Promoted_Piece(kind)));
-    else if (root_suffix && kind != taking_passage) Put(' ');
-  }
-  void Score(i32 score, int white, int length) {
-    const i32 s = white ? score : -score;
-    if (s > MATE_THRESHOLD) {
-      Put(" score mate ");
-      Number(length);
-    } else if (s < -MATE_THRESHOLD) {
-      Put(" score mate ");
-      Number(-length);
-    } else {
-      Put(" score cp ");
-      Number(s);
-    }
-  }
-  void Write(bool flush) {
-    std::fwrite(text, 1, std::size_t(length), stdout);
-    length = 0;
-    if (flush) std::fflush(stdout);
-  }
+  int length;
 };
+
+void Put(Line_Text& t, const char* s) {
+  while (*s && t.length < int(sizeof t.text) - 1) t.text[t.length++] = *s++;
+}
+
+void Put(Line_Text& t, char c) {
+  if (t.length < int(sizeof t.text) - 1) t.text[t.length++] = c;
+}
+
+void Put_Number(Line_Text& t, long long n) {
+  char digits[24];
+  std::snprintf(digits, sizeof digits, "%lld", n);
+  Put(t, digits);
+}
+
+void Put_Square(Line_Text& t, int s) {
+  Put(t, Letter_From_File(s % 8));
+  Put_Number(t, s / 8 + 1);
+}
+
+void Put_Squares(Line_Text& t, Move m) {
+  Put_Square(t, From_Square(m));
+  Put_Square(t, To_Square(m));
+}
+
+// Promotion letter for promotions; for the root line a blank for every kind but en passant.
+void Put_Move(Line_Text& t, Move m, bool root_suffix) {
+  Put_Squares(t, m);
+  const int kind = Move_Kind(m);
+  if (Is_Promotion(kind)) Put(t, Letter_From_Piece(Promoted_Piece(kind)));
+  else if (root_suffix && kind != taking_passage) Put(t, ' ');
+}
+
+// The score from the side to move's point of view; a mate counts the plies of the line.
+void Put_Score(Line_Text& t, i32 score, int white, int length) {
+  const i32 s = white ? score : -score;
+  if (s > MATE_THRESHOLD) {
+    Put(t, " score mate ");
+    Put_Number(t, length);
+  } else if (s < -MATE_THRESHOLD) {
+    Put(t, " score mate ");
+    Put_Number(t, -length);
+  } else {
+    Put(t, " score cp ");
+    Put_Number(t, s);
+  }
+}
+
+void Write(Line_Text& t, bool flush) {
+  std::fwrite(t.text, 1, std::size_t(t.length), stdout);
+  t.length = 0;
+  if (flush) std::fflush(stdout);
+}
 
 Line_Text out;
 
@@ -66,76 +75,76 @@ long long As_I32(u64 n) { return i32(u32(n)); }
 }  // namespace
 
 void Info_Currmove(const MoveList& list, int currmovenumber, u8 index, int depth) {
-  out.Put("info currmove ");
-  out.Squares(list.move[index]);
-  out.Put(" currmovenumber ");
-  out.Number(currmovenumber);
-  out.Put(" depth ");
-  out.Number(depth);
-  out.Put('\n');
-  out.Write(true);
+  Put(out, "info currmove ");
+  Put_Squares(out, list.move[index]);
+  Put(out, " currmovenumber ");
+  Put_Number(out, currmovenumber);
+  Put(out, " depth ");
+  Put_Number(out, depth);
+  Put(out, '\n');
+  Write(out, true);
 }
 
 void Info_Root_Line(int white, const PV_line& line, u64 nodes, int depth, i32 score) {
   if (score == last_info_score) {
-    out.Put('\n');
+    Put(out, '\n');
     if (depth == last_info_depth) {
-      out.Write(true);
+      Write(out, true);
       return;
     }
   }
   last_info_score = score;
   last_info_depth = u8(depth);
-  out.Put("info ");
-  out.Put(" depth ");
-  out.Number(depth);
-  out.Put(" seldepth ");
-  out.Number(line.length);
-  out.Score(score, white, line.length);
-  out.Put(" nodes ");
-  out.Number(As_I32(nodes));
+  Put(out, "info ");
+  Put(out, " depth ");
+  Put_Number(out, depth);
+  Put(out, " seldepth ");
+  Put_Number(out, line.length);
+  Put_Score(out, score, white, line.length);
+  Put(out, " nodes ");
+  Put_Number(out, As_I32(nodes));
   const long long a = line.score_move, b = score;
   if (a == b || a == -b) {
-    out.Put(" pv ");
+    Put(out, " pv ");
     for (int i = 0; i < line.length; ++i) {
-      out.Move_Text(line.move[i], true);
-      out.Put(' ');
+      Put_Move(out, line.move[i], true);
+      Put(out, ' ');
     }
   } else {
-    out.Put("\nERROR LINE \n value = ");
-    out.Number(score);
-    out.Put("\n p_PV_best_point.score_move = ");
-    out.Number(line.score_move);
-    out.Put("\n**********************\n  \n");
+    Put(out, "\nERROR LINE \n value = ");
+    Put_Number(out, score);
+    Put(out, "\n p_PV_best_point.score_move = ");
+    Put_Number(out, line.score_move);
+    Put(out, "\n**********************\n  \n");
   }
-  out.Put('\n');
-  out.Write(true);
+  Put(out, '\n');
+  Write(out, true);
 }
 
 void Info_Iteration(int white, double nps, int depth, i32 score, u64 nodes) {
-  out.Put("info ");
-  out.Put(" nps ");
-  out.Number(i32(u32(u64(i64(nps)))));
-  out.Put(" depth ");
-  out.Number(depth);
-  out.Put(" seldepth ");
-  out.Number(best_line.length);
-  out.Score(score, white, best_line.length);
-  out.Put(" nodes ");
-  out.Number(As_I32(nodes));
-  out.Put(" pv ");
+  Put(out, "info ");
+  Put(out, " nps ");
+  Put_Number(out, i32(u32(u64(i64(nps)))));
+  Put(out, " depth ");
+  Put_Number(out, depth);
+  Put(out, " seldepth ");
+  Put_Number(out, best_line.length);
+  Put_Score(out, score, white, best_line.length);
+  Put(out, " nodes ");
+  Put_Number(out, As_I32(nodes));
+  Put(out, " pv ");
   for (int i = 0; i < best_line.length; ++i) {
-    out.Move_Text(best_line.move[i], false);
-    out.Put(' ');
+    Put_Move(out, best_line.move[i], false);
+    Put(out, ' ');
   }
-  out.Put('\n');
-  out.Write(false);
+  Put(out, '\n');
+  Write(out, false);
 }
 
 void Print_Bestmove(Move move) {
-  out.Put("bestmove ");
-  if (move) out.Move_Text(move, false);
-  else out.Put("(none)");
-  out.Put('\n');
-  out.Write(false);
+  Put(out, "bestmove ");
+  if (move) Put_Move(out, move, false);
+  else Put(out, "(none)");
+  Put(out, '\n');
+  Write(out, false);
 }

@@ -7,8 +7,8 @@
 #include "diag/selftest.h"
 #include "search/alpha_beta.h"
 #include "search/hash_table.h"
+#include "search/minimax.h"
 #include "search/output.h"
-#include "search/quiescence.h"
 #include "search/state.h"
 
 bool root_best_found = false;
