@@ -79,31 +79,17 @@ inline u64 Mover_Rights(u64 state, int piece, int from) {
 
 }  // namespace makemove_detail
 
+// Every kind but the quiet move, out of line so the common path stays small where it is
+// inlined; returns the new state word.
 template <Color Us>
-inline void Make_Move(Bitboard& p, const Move* moves, u8 index, UndoRecord& undo) {
+[[gnu::noinline]] u64 Make_Other_Kind(Bitboard& p, Move m, u64 state) {
   using namespace makemove_detail;
   using S = Side<Us>;
   constexpr Color Them = S::them;
-  const Move m = moves[index];
   const int from = From_Square(m), to = To_Square(m), kind = Move_Kind(m);
-  u64 state = Load_State(p);
-  std::memcpy(&undo, &state, 8);
-  state = (state & ~(Lane_Mask(colour_lane) | Lane_Mask(passage_yes_lane))) | u64(Them);
   u8* own_names = Names<Us>(p);
   u8* their_names = Names<Them>(p);
-
   switch (kind) {
-    case quiet: {
-      const int piece = own_names[from];
-      Move_Piece<Us>(p, piece, from, to);
-      if (piece == PAWN && to - from == 2 * S::pawn_step) {
-        state &= ~(Lane_Mask(passage_x_lane) | Lane_Mask(passage_y_lane));
-        state |= u64(1) << (8 * passage_yes_lane) | u64(File_Of(from)) << (8 * passage_x_lane) |
-                 u64(Rank_Of(from + S::pawn_step)) << (8 * passage_y_lane);
-      }
-      state = Mover_Rights<Us>(state, piece, from);
-      break;
-    }
     case capture: {
       const int victim = their_names[to];
       Flip_Piece<Them>(p, victim, to);
@@ -150,6 +136,33 @@ inline void Make_Move(Bitboard& p, const Move* moves, u8 index, UndoRecord& undo
       Material<Us>(p) += piece_value[promoted] - 100;
     }
   }
+  return state;
+}
+
+template <Color Us>
+[[gnu::always_inline]] inline void Make_Move(Bitboard& p, const Move* moves, u8 index, UndoRecord& undo) {
+  using namespace makemove_detail;
+  using S = Side<Us>;
+  constexpr Color Them = S::them;
+  const Move m = moves[index];
+  const int from = From_Square(m), to = To_Square(m), kind = Move_Kind(m);
+  u64 state = Load_State(p);
+  std::memcpy(&undo, &state, 8);
+  state = (state & ~(Lane_Mask(colour_lane) | Lane_Mask(passage_yes_lane))) | u64(Them);
+
+  // Quiet moves are most of the tree.
+  if (kind == quiet) {
+    const int piece = Names<Us>(p)[from];
+    Move_Piece<Us>(p, piece, from, to);
+    if (piece == PAWN && to - from == 2 * S::pawn_step) {
+      state &= ~(Lane_Mask(passage_x_lane) | Lane_Mask(passage_y_lane));
+      state |= u64(1) << (8 * passage_yes_lane) | u64(File_Of(from)) << (8 * passage_x_lane) |
+               u64(Rank_Of(from + S::pawn_step)) << (8 * passage_y_lane);
+    }
+    state = Mover_Rights<Us>(state, piece, from);
+  } else {
+    state = Make_Other_Kind<Us>(p, m, state);
+  }
   Store_State(p, state);
   p.all_piece = p.all_white_piece | p.all_black_piece;
 }
@@ -167,10 +180,9 @@ inline void Unmake_Move(Bitboard& p, const Move* moves, u8 index, const UndoReco
   u8* own_names = Names<Us>(p);
   u8* their_names = Names<Them>(p);
 
-  switch (kind) {
-    case quiet:
-      Move_Piece<Us>(p, own_names[to], to, from);
-      break;
+  if (kind == quiet) {
+    Move_Piece<Us>(p, own_names[to], to, from);
+  } else switch (kind) {
     case capture: {
       Move_Piece<Us>(p, own_names[to], to, from);
       const int victim = Captured_Piece(m);
