@@ -44,13 +44,13 @@ inline int King_Attacked(const Bitboard& p) {
   // one are skipped; the answer is the same as scanning every ray in order.
   const u64 lines = by[ROOK] | by[QUEEN], diagonals = by[BISHOP] | by[QUEEN];
   int code;
-  if (lines & (ray_north[k] | ray_west[k] | ray_south[k] | ray_east[k])) {
+  if (lines & rook_lines[k]) {
     if ((lines & ray_north[k]) && ((code = Nearest_Code<NORTH>(p, attackers, k)) == ROOK || code == QUEEN)) return code;
     if ((lines & ray_west[k]) && ((code = Nearest_Code<WEST>(p, attackers, k)) == ROOK || code == QUEEN)) return code;
     if ((lines & ray_south[k]) && ((code = Nearest_Code<SOUTH>(p, attackers, k)) == ROOK || code == QUEEN)) return code;
     if ((lines & ray_east[k]) && ((code = Nearest_Code<EAST>(p, attackers, k)) == ROOK || code == QUEEN)) return code;
   }
-  if (diagonals & (ray_north_east[k] | ray_north_west[k] | ray_south_west[k] | ray_south_east[k])) {
+  if (diagonals & bishop_lines[k]) {
     if ((diagonals & ray_north_east[k]) &&
         ((code = Nearest_Code<NORTH_EAST>(p, attackers, k)) == BISHOP || code == QUEEN)) return code;
     if ((diagonals & ray_north_west[k]) &&

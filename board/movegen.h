@@ -50,8 +50,8 @@ inline void Add(Writer& w, Move m) {
 
 template <Direction D>
 inline void Slider_Capture(Writer& w, const Bitboard& p, u64 targets, const u8* their, int s, int piece) {
+  if (!(Ray(D)[s] & targets)) return;  // no target anywhere on the ray
   const u64 occupied = Ray(D)[s] & p.all_piece;
-  if (!occupied) return;
   const int b = Nearest<D>(occupied);
   if (targets & square_bit[b]) {
     const int victim = their[b];

@@ -59,6 +59,17 @@ inline constexpr tables_detail::Table ray_south_east = tables_detail::Make_Ray(-
 inline constexpr tables_detail::Table ray_south_west = tables_detail::Make_Ray(-1, -1);
 inline constexpr tables_detail::Table knight_attacks = tables_detail::Make_Steps(tables_detail::knight_steps);
 inline constexpr tables_detail::Table king_attacks = tables_detail::Make_Steps(tables_detail::king_steps);
+// All four rays of each kind together: where a rook or a bishop standing anywhere could see s.
+inline constexpr tables_detail::Table rook_lines = [] {
+  tables_detail::Table t{};
+  for (int s = 0; s < 64; ++s) t[s] = ray_north[s] | ray_west[s] | ray_south[s] | ray_east[s];
+  return t;
+}();
+inline constexpr tables_detail::Table bishop_lines = [] {
+  tables_detail::Table t{};
+  for (int s = 0; s < 64; ++s) t[s] = ray_north_east[s] | ray_north_west[s] | ray_south_west[s] | ray_south_east[s];
+  return t;
+}();
 inline constexpr std::array<u64, 56> white_pawn_attacks = tables_detail::Make_Pawn_Attacks(1);
 inline constexpr std::array<u64, 56> black_pawn_attacks = tables_detail::Make_Pawn_Attacks(-1);
 
