@@ -2,8 +2,8 @@
 #pragma once
 #include "board/side.h"
 
-// Pawn attacks on a king are computed from its square; the guards keep every index on
-// the board and differ by colour.
+// Pawn attacks on a king come from its own square; the guards keep every index on the board
+// and differ by colour (a black king below g2 is never tested).
 template <Color King>
 struct King_Pawn_Trait;
 template <>
@@ -16,6 +16,18 @@ struct King_Pawn_Trait<BLACK> {
   static constexpr int min_square = 14, max_square = 63;
   static constexpr int toward_h = -7, toward_a = -9;
 };
+
+// The squares the rule above looks at, per king square.
+template <Color King>
+inline constexpr std::array<u64, 64> king_pawn_squares = [] {
+  using T = King_Pawn_Trait<King>;
+  std::array<u64, 64> t{};
+  for (int k = T::min_square; k <= T::max_square; ++k) {
+    if (File_Of(k) != 7) t[k] |= u64(1) << (k + T::toward_h);
+    if (File_Of(k) != 0) t[k] |= u64(1) << (k + T::toward_a);
+  }
+  return t;
+}();
 
 namespace check_detail {
 
@@ -34,7 +46,6 @@ template <Color King>
 inline int King_Attacked(const Bitboard& p) {
   using namespace check_detail;
   constexpr Color By = Side<King>::them;
-  using T = King_Pawn_Trait<King>;
   const u64 king = Piece_Sets<King>(p)[KING];
   if (!king) return 0;
   const int k = Lowest_Bit(king);
@@ -62,10 +73,7 @@ inline int King_Attacked(const Bitboard& p) {
   }
   if (knight_attacks[k] & by[KNIGHT]) return KNIGHT;
   if (king_attacks[k] & by[KING]) return KING;
-  if (k >= T::min_square && k <= T::max_square) {
-    if (File_Of(k) != 7 && attackers[k + T::toward_h] == PAWN) return PAWN;
-    if (File_Of(k) != 0 && attackers[k + T::toward_a] == PAWN) return PAWN;
-  }
+  if (king_pawn_squares<King>[k] & by[PAWN]) return PAWN;
   return 0;
 }
 
