@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh test
 jobs=$(nproc)
-root=${TAVRIK_BUILD_ROOT:-.}  # where the two build directories go
+root=$(realpath -m "${TAVRIK_BUILD_ROOT:-.}")  # where the two build directories go; absolute, as the sessions run elsewhere
 
 export ASAN_OPTIONS=exitcode=42:detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=42
