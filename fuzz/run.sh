@@ -8,7 +8,7 @@ seconds=${1:-60}
 cores=$(nproc)
 workers=${2:-$((cores < 8 ? cores : 8))}
 here="$(cd "$(dirname "$0")" && pwd)"
-build=${TAVRIK_FUZZ_BUILD:-/tmp/build-tavrik-fuzz}
+build=${TAVRIK_FUZZ_BUILD:-$(dirname "$here")/build-fuzz}  # beside the other build directories
 work=${TAVRIK_FUZZ_WORK:-$build/work}
 
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER="${CXX:-clang++-14}" >/dev/null
