@@ -72,6 +72,25 @@ Line_Text out;
 
 long long As_I32(u64 n) { return i32(u32(n)); }
 
+// depth, seldepth (the line's length), score and nodes, as both info lines show them.
+void Put_Search_Figures(Line_Text& t, int depth, const PV_line& line, i32 score, int white, u64 nodes) {
+  Put(t, " depth ");
+  Put_Number(t, depth);
+  Put(t, " seldepth ");
+  Put_Number(t, line.length);
+  Put_Score(t, score, white, line.length);
+  Put(t, " nodes ");
+  Put_Number(t, As_I32(nodes));
+}
+
+void Put_Line(Line_Text& t, const PV_line& line, bool root_suffix) {
+  Put(t, " pv ");
+  for (int i = 0; i < line.length; ++i) {
+    Put_Move(t, line.move[i], root_suffix);
+    Put(t, ' ');
+  }
+}
+
 }  // namespace
 
 void Info_Currmove(const MoveList& list, int currmovenumber, u8 index, int depth) {
@@ -96,20 +115,10 @@ void Info_Root_Line(int white, const PV_line& line, u64 nodes, int depth, i32 sc
   last_info_score = score;
   last_info_depth = u8(depth);
   Put(out, "info ");
-  Put(out, " depth ");
-  Put_Number(out, depth);
-  Put(out, " seldepth ");
-  Put_Number(out, line.length);
-  Put_Score(out, score, white, line.length);
-  Put(out, " nodes ");
-  Put_Number(out, As_I32(nodes));
+  Put_Search_Figures(out, depth, line, score, white, nodes);
   const long long a = line.score_move, b = score;
   if (a == b || a == -b) {
-    Put(out, " pv ");
-    for (int i = 0; i < line.length; ++i) {
-      Put_Move(out, line.move[i], true);
-      Put(out, ' ');
-    }
+    Put_Line(out, line, true);
   } else {
     Put(out, "\nERROR LINE \n value = ");
     Put_Number(out, score);
@@ -125,18 +134,8 @@ void Info_Iteration(int white, double nps, int depth, i32 score, u64 nodes) {
   Put(out, "info ");
   Put(out, " nps ");
   Put_Number(out, i32(u32(u64(i64(nps)))));
-  Put(out, " depth ");
-  Put_Number(out, depth);
-  Put(out, " seldepth ");
-  Put_Number(out, best_line.length);
-  Put_Score(out, score, white, best_line.length);
-  Put(out, " nodes ");
-  Put_Number(out, As_I32(nodes));
-  Put(out, " pv ");
-  for (int i = 0; i < best_line.length; ++i) {
-    Put_Move(out, best_line.move[i], false);
-    Put(out, ' ');
-  }
+  Put_Search_Figures(out, depth, best_line, score, white, nodes);
+  Put_Line(out, best_line, false);
   Put(out, '\n');
   Write(out, false);
 }
