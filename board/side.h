@@ -21,7 +21,6 @@ struct Side<WHITE> {
   static constexpr Square king_home = E1, queen_rook_home = A1, king_rook_home = H1;
   static constexpr Square queen_castle_to = C1, king_castle_to = G1;
   static constexpr Square queen_rook_to = D1, king_rook_to = F1;
-  static constexpr Square b_file_home = B1;
 };
 
 template <>
@@ -39,7 +38,6 @@ struct Side<BLACK> {
   static constexpr Square king_home = E8, queen_rook_home = A8, king_rook_home = H8;
   static constexpr Square queen_castle_to = C8, king_castle_to = G8;
   static constexpr Square queen_rook_to = D8, king_rook_to = F8;
-  static constexpr Square b_file_home = B8;
 };
 
 // Field access by colour; resolved at compile time.
@@ -66,12 +64,6 @@ template <Color C> inline u16& Material(Bitboard& p) {
 }
 template <Color C> inline u16 Material(const Bitboard& p) {
   if constexpr (C == WHITE) return p.value_white_material; else return p.value_black_material;
-}
-template <Color C> inline u8& Castle_Queen_Side(Bitboard& p) {
-  if constexpr (C == WHITE) return p.castling_Q; else return p.castling_q;
-}
-template <Color C> inline u8& Castle_King_Side(Bitboard& p) {
-  if constexpr (C == WHITE) return p.castling_K; else return p.castling_k;
 }
 template <Color C> inline u8 Castle_Queen_Side(const Bitboard& p) {
   if constexpr (C == WHITE) return p.castling_Q; else return p.castling_q;

@@ -135,7 +135,7 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
     }
     const Move m = list.move[i];
     ++node_count;
-    if (pv_flag) current_line[ply] = m;
+    if (pv_flag) Line_Set(list, u8(i), ply);
     p.hash_key = Key_After_Move<Us>(key, m, p, undo);
     search_path_keys[ply + 1] = p.hash_key;
     if (ply + 1 < depth) __builtin_prefetch(&Hash_Entry(p.hash_key));  // the child probes it

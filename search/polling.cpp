@@ -8,13 +8,6 @@
 #include "search/hash_table.h"
 #include "uci/input.h"
 
-u64 node_count = 0;
-u64 root_node_count = 0;
-u8 stop_search = 0;
-u16 poll_counter = 0;
-u8 best_from = 0;
-u8 best_to = 0;
-
 namespace {
 char search_input_line[65536];
 }
