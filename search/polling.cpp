@@ -6,7 +6,7 @@
 
 #include "search/clock.h"
 #include "search/hash_table.h"
-#include "uci/input.h"
+#include "platform/line_reader.h"
 
 namespace {
 char search_input_line[65536];

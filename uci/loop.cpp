@@ -5,7 +5,7 @@
 #include "board/zobrist.h"
 #include "search/hash_table.h"
 #include "uci/commands.h"
-#include "uci/input.h"
+#include "platform/line_reader.h"
 
 namespace {
 

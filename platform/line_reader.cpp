@@ -1,11 +1,9 @@
-#include "uci/input.h"
+#include "platform/line_reader.h"
 
-#include <sys/select.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/os.h"
 
 namespace {
 
@@ -22,16 +20,13 @@ bool Fill() {
     raw_end -= raw_start;
     raw_start = 0;
   }
-  for (;;) {
-    const ssize_t got = read(0, raw + raw_end, sizeof raw - raw_end);
-    if (got > 0) {
-      raw_end += std::size_t(got);
-      return true;
-    }
-    if (got < 0 && errno == EINTR) continue;
+  const std::size_t got = Os_Read_Input(raw + raw_end, sizeof raw - raw_end);
+  if (got == 0) {
     at_end = true;
     return false;
   }
+  raw_end += got;
+  return true;
 }
 
 bool Line_Buffered() { return std::memchr(raw + raw_start, '\n', raw_end - raw_start) != nullptr; }
@@ -67,11 +62,7 @@ Read_Status Read_Line(char* buffer, std::size_t capacity) {
 
 bool Input_Pending() {
   if (Line_Buffered() || at_end) return true;
-  fd_set set;
-  FD_ZERO(&set);
-  FD_SET(0, &set);
-  timeval timeout{0, 0};
-  if (select(1, &set, nullptr, nullptr, &timeout) <= 0 || !FD_ISSET(0, &set)) return false;
+  if (!Os_Input_Waiting()) return false;
   Fill();
   return Line_Buffered() || at_end;
 }
