@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "board/bitboard.h"
+#include "platform/output.h"
 
 i32 last_info_score = -999999999;
 u8 last_info_depth = 0;
@@ -63,9 +64,8 @@ void Put_Score(Line_Text& t, i32 score, int white, int length) {
 }
 
 void Write(Line_Text& t, bool flush) {
-  std::fwrite(t.text, 1, std::size_t(t.length), stdout);
+  Output_Write(t.text, std::size_t(t.length), flush);
   t.length = 0;
-  if (flush) std::fflush(stdout);
 }
 
 Line_Text out;

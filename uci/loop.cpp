@@ -6,6 +6,7 @@
 #include "search/hash_table.h"
 #include "uci/commands.h"
 #include "platform/line_reader.h"
+#include "platform/output.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ bool Handle_Command(Bitboard& p, const char* line) {
     std::fputs("id author Morvel Dasko\n", stdout);
     std::fputs("option name Hash type spin default 1 min 1 max 1024\n", stdout);
     Engine_Init();
-    std::fputs("uciok \n", stdout);
+    Output_Write("uciok \n");
   } else if (Begins(line, "setoption ")) {
     const u16 megabytes = u16(Hash_Option_Value(line));
     if (megabytes) {
@@ -37,7 +38,7 @@ bool Handle_Command(Bitboard& p, const char* line) {
       Hash_Clear();
     }
   } else if (!std::strcmp(line, "isready")) {
-    std::fputs("readyok \n\n", stdout);
+    Output_Write("readyok \n\n");
   } else if (Begins(line, "position ")) {
     Position_Command(p, line);
   } else if (Begins(line, "go")) {
