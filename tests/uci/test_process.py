@@ -13,6 +13,9 @@ import threading
 
 from session import mask_nps
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+from checks import expect, expect_equal, run_checks  # noqa: E402
+
 ID = (b"id name Tavrik_j3_8_Beta_28_11_2010 ZV\n"
       b"id author Morvel Dasko\n"
       b"option name Hash type spin default 1 min 1 max 1024\n"
@@ -93,15 +96,6 @@ def run(engine, data, cwd=None):
         except BrokenPipeError:
             pass
         return e.finish()
-
-
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
-
-
-def expect_equal(got, want, what):
-    expect(got == want, f"{what}: expected {want!r}, got {got!r}")
 
 
 # ---------------------------------------------------------------- exit status and reading
@@ -262,17 +256,7 @@ CHECKS = [exit_status, last_line_without_line_feed, long_lines, flush_before_rea
 
 
 def main():
-    engine = str(pathlib.Path(sys.argv[1]).resolve())
-    failed = 0
-    for check in CHECKS:
-        try:
-            check(engine)
-            print(f"ok   {check.__name__}")
-        except (AssertionError, subprocess.TimeoutExpired) as problem:
-            failed += 1
-            print(f"FAIL {check.__name__}: {problem}")
-    print(f"{len(CHECKS) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+    return run_checks(CHECKS, str(pathlib.Path(sys.argv[1]).resolve()))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,32 @@
+# A plain build of the x86-64 engine alone, for test frameworks that build with
+# `make -j EXE=PATH [CXX=COMPILER]` and then run `PATH bench`. The CMake build (see README) is
+# the main one: it also builds tavrik32, perft, bench and the tests, and installs and packages.
+EXE ?= tavrik64
+OBJ_DIR ?= build-make
+OPT_FLAGS ?= -O3 -DNDEBUG
+WARN_FLAGS = -Wall -Wextra
+LINK_FLAGS = -static-libstdc++ -static-libgcc
+
+SOURCES := $(filter-out platform/os_windows.cpp, \
+             $(wildcard platform/*.cpp board/*.cpp uci/*.cpp search/*.cpp eval/*.cpp diag/*.cpp))
+OBJECTS := $(SOURCES:%.cpp=$(OBJ_DIR)/%.o)
+
+.PHONY: all clean help
+all: $(EXE)
+
+$(EXE): $(OBJECTS)
+	$(CXX) $(OPT_FLAGS) $(LDFLAGS) $(LINK_FLAGS) -o $@ $^
+
+$(OBJ_DIR)/%.o: %.cpp
+	@mkdir -p $(dir $@)
+	$(CXX) -std=c++20 $(OPT_FLAGS) $(WARN_FLAGS) $(CXXFLAGS) -I. -MMD -MP -c -o $@ $<
+
+-include $(OBJECTS:.o=.d)
+
+clean:
+	rm -rf $(OBJ_DIR) $(EXE)
+
+help:
+	@echo "make [EXE=PATH] [CXX=COMPILER]   build the x86-64 engine (default ./tavrik64)"
+	@echo "make clean                       remove it and its objects"
+	@echo "Everything else builds with CMake; see README.md."

@@ -1,0 +1,109 @@
+# Install rules and the Debian packages. `cmake --install` puts the programs in PREFIX/games
+# and the manual page in PREFIX/share/man/man6; `cpack` builds tavrik (amd64: tavrik64 and
+# its tools) and tavrik32 (i386: tavrik32 and its tools), for /usr/games as Debian's engines.
+set(TAVRIK_VERSION 1.0.0)
+set(TAVRIK_MAINTAINER "Tavrik developers <tavrik@example.org>" CACHE STRING "Package maintainer")
+set(TAVRIK_BINDIR games CACHE STRING "Programs, relative to the prefix")
+set(TAVRIK_MANDIR share/man/man6 CACHE STRING "Manual pages, relative to the prefix")
+# The oldest C library that has every symbol the programs use (arc4random comes from the
+# static C++ library); the package test checks it against the programs.
+set(TAVRIK_LIBC_DEPENDS "libc6 (>= 2.36)")
+
+# An unwritable prefix fails before anything is copied, with the reason.
+install(CODE [[
+  set(prefix "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+  set(probe "${prefix}/.tavrik-install-probe")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E make_directory "${prefix}" RESULT_VARIABLE made
+                  OUTPUT_QUIET ERROR_QUIET)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E touch "${probe}" RESULT_VARIABLE touched
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(NOT made EQUAL 0 OR NOT touched EQUAL 0)
+    message(FATAL_ERROR "install prefix ${prefix} is not writable: choose another with --prefix, or run as its owner")
+  endif()
+  file(REMOVE "${probe}")
+]] ALL_COMPONENTS)
+
+set(doc_dir ${CMAKE_BINARY_DIR}/doc)
+file(MAKE_DIRECTORY ${doc_dir})
+
+# Per package: the programs, a manual page named after the package with the programs' names
+# linked to it, the copyright file and a Debian changelog, both as Debian wants them.
+function(tavrik_package component suffix)
+  set(PACKAGE ${component})
+  set(VERSION ${TAVRIK_VERSION}-1)
+  set(MAINTAINER ${TAVRIK_MAINTAINER})
+  set(dir ${doc_dir}/${component})
+  configure_file(${CMAKE_SOURCE_DIR}/doc/changelog.Debian.in ${dir}/changelog.Debian @ONLY)
+  add_custom_command(OUTPUT ${dir}/${component}.6.gz ${dir}/changelog.Debian.gz
+    COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/doc/tavrik.6 > ${dir}/${component}.6.gz
+    COMMAND gzip -9n -f ${dir}/changelog.Debian
+    DEPENDS ${CMAKE_SOURCE_DIR}/doc/tavrik.6 ${dir}/changelog.Debian
+    VERBATIM)
+  add_custom_target(doc_${component} ALL DEPENDS ${dir}/${component}.6.gz ${dir}/changelog.Debian.gz)
+
+  set(programs tavrik${suffix} tavrik-perft${suffix} tavrik-bench${suffix})
+  install(TARGETS ${programs} RUNTIME DESTINATION ${TAVRIK_BINDIR} COMPONENT ${component})
+  set(pages ${dir}/${component}.6.gz)
+  foreach(program ${programs})
+    if(NOT program STREQUAL component)
+      file(CREATE_LINK ${component}.6.gz ${dir}/${program}.6.gz SYMBOLIC)
+      list(APPEND pages ${dir}/${program}.6.gz)
+    endif()
+  endforeach()
+  install(FILES ${pages} DESTINATION ${TAVRIK_MANDIR} COMPONENT ${component})
+  install(FILES ${CMAKE_SOURCE_DIR}/doc/copyright ${dir}/changelog.Debian.gz
+          DESTINATION share/doc/${component} COMPONENT ${component})
+endfunction()
+
+tavrik_package(tavrik 64)
+set(components tavrik)
+if(TARGET tavrik32)
+  tavrik_package(tavrik32 32)
+endif()
+if(TAVRIK_32)
+  list(APPEND components tavrik32)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tavrik)
+set(CPACK_PACKAGE_VERSION ${TAVRIK_VERSION})
+set(CPACK_PACKAGE_CONTACT ${TAVRIK_MAINTAINER})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL ${components})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TAVRIK_LIBC_DEPENDS}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TAVRIK_MAINTAINER})
+set(CPACK_DEBIAN_TAVRIK_PACKAGE_NAME tavrik)
+set(CPACK_DEBIAN_TAVRIK_PACKAGE_ARCHITECTURE amd64)
+set(CPACK_DEBIAN_TAVRIK32_PACKAGE_NAME tavrik32)
+set(CPACK_DEBIAN_TAVRIK32_PACKAGE_ARCHITECTURE i386)
+set(description_tail
+  "\nTavrik is a single-threaded chess engine that speaks the Universal Chess\nInterface (UCI). It has no board of its own: a chess GUI such as Scid, or\nxboard through polyglot, starts it and shows its moves. The package also\nholds its perft and bench tools.")
+set(CPACK_COMPONENT_TAVRIK_DESCRIPTION "UCI chess engine${description_tail}")
+set(CPACK_COMPONENT_TAVRIK32_DESCRIPTION "UCI chess engine, i386 program${description_tail}")
+# A package set that misses a program it should hold fails instead of shipping half of it.
+set(TAVRIK_PACKAGE_CHECK ${CMAKE_BINARY_DIR}/package_check.cmake)
+set(packaged_programs tavrik64)
+if(TAVRIK_32)
+  list(APPEND packaged_programs tavrik32)
+endif()
+file(WRITE ${TAVRIK_PACKAGE_CHECK} "
+foreach(program ${packaged_programs})
+  if(NOT EXISTS \"${CMAKE_BINARY_DIR}/\${program}\")
+    if(program STREQUAL tavrik32)
+      message(FATAL_ERROR \"tavrik32 was not built: the i386 package needs the i386 toolchain \"
+        \"(Debian: g++-multilib); configure with -DTAVRIK_32=OFF to package tavrik64 alone\")
+    endif()
+    message(FATAL_ERROR \"\${program} was not built: run cmake --build first\")
+  endif()
+endforeach()
+")
+set(CPACK_PRE_BUILD_SCRIPTS ${TAVRIK_PACKAGE_CHECK})
+include(CPack)
