@@ -6,3 +6,12 @@ if(NOT TAVRIK_SANITIZE AND NOT TAVRIK_CHECKS)
             ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${CMAKE_COMMAND} ${CMAKE_CXX_COMPILER})
   set_tests_properties(packaging PROPERTIES TIMEOUT 300)
 endif()
+
+# Distributed-testing workers build with `make -j EXE=PATH CXX=COMPILER` and read the node total
+# of `PATH bench`, the full depth-9 signature, which must not move.
+set(MAKE_DIR ${CMAKE_CURRENT_BINARY_DIR}/make_build)
+add_test(NAME make_bench_signature
+  COMMAND sh -c "rm -rf \"$1\" && make -s -C \"$2\" -j 8 EXE=\"$1/tavrik-make\" OBJ_DIR=\"$1/obj\" CXX=\"$3\" && \"$4\" \"$5\" 4948699 \"$1/tavrik-make\" bench"
+          sh ${MAKE_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_CXX_COMPILER} ${Python3_EXECUTABLE}
+          ${CMAKE_SOURCE_DIR}/tests/search/check_bench.py)
+set_tests_properties(make_bench_signature PROPERTIES TIMEOUT 300)

@@ -1,4 +1,7 @@
-"""Runs the bench tool at a small depth and compares its node total with the recorded one."""
+"""Runs a bench command (tavrik-bench DEPTH, or tavrik64 bench DEPTH) and compares its node total
+with the recorded one.
+
+Usage: check_bench.py EXPECTED_NODES COMMAND..."""
 import re
 import subprocess
 import sys
@@ -6,9 +9,9 @@ import tempfile
 
 
 def main():
-    bench, depth, expected = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    expected, command = int(sys.argv[1]), sys.argv[2:]
     with tempfile.TemporaryDirectory() as cwd:  # the searches leave their log file there
-        run = subprocess.run([bench, depth], cwd=cwd, capture_output=True, text=True, timeout=300)
+        run = subprocess.run(command, cwd=cwd, capture_output=True, text=True, timeout=300)
     sys.stdout.write(run.stdout)
     sys.stderr.write(run.stderr)
     found = re.search(r"^Nodes searched: (\d+)$", run.stdout, re.M)

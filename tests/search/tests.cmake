@@ -7,7 +7,11 @@ set(BENCH_NODES 176318)
 foreach(arch ${ARCHES})
   add_test(NAME bench_signature_${arch}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_bench.py
-            $<TARGET_FILE:tavrik-bench${arch}> ${BENCH_DEPTH} ${BENCH_NODES})
+            ${BENCH_NODES} $<TARGET_FILE:tavrik-bench${arch}> ${BENCH_DEPTH})
+  # The engine's own `bench` argument, as distributed-testing workers run it.
+  add_test(NAME engine_bench_signature_${arch}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_bench.py
+            ${BENCH_NODES} $<TARGET_FILE:tavrik${arch}> bench ${BENCH_DEPTH})
 endforeach()
 
 # Scripted games and positions must give the same bytes from every build (nps masked).

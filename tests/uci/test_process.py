@@ -29,11 +29,11 @@ class Engine:
     """One engine process whose output is collected by a thread, so that input can be sent
     while earlier answers are still awaited."""
 
-    def __init__(self, engine, cwd=None, user=None):
+    def __init__(self, engine, cwd=None, user=None, args=()):
         self.own_dir = tempfile.TemporaryDirectory() if cwd is None else None
         extra = {"user": user, "group": user} if user is not None else {}
-        self.proc = subprocess.Popen([engine], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     cwd=cwd or self.own_dir.name, **extra)
+        self.proc = subprocess.Popen([engine, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, cwd=cwd or self.own_dir.name, **extra)
         self.out = bytearray()
         self.cond = threading.Condition()
         self.ended = False
@@ -88,9 +88,9 @@ class Engine:
             self.own_dir.cleanup()
 
 
-def run(engine, data, cwd=None):
+def run(engine, data, cwd=None, args=()):
     """Writes data in one piece, closes standard input and returns (output, exit status)."""
-    with Engine(engine, cwd) as e:
+    with Engine(engine, cwd, args=args) as e:
         try:
             e.send(data)
         except BrokenPipeError:
@@ -250,9 +250,44 @@ def unwritable_directory(engine):
         shutil.rmtree(cwd)
 
 
+# ---------------------------------------------------------------- command-line arguments
+
+ARGUMENT_SESSION = (b"uci\nisready\nposition startpos\ngo depth 4\n"
+                    b"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo depth 2\n"
+                    b"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1\ngo depth 3\n")
+
+
+def strict_uci(engine):
+    plain, status = run(engine, ARGUMENT_SESSION)
+    expect_equal(status, 0, "exit status")
+    strict, status = run(engine, ARGUMENT_SESSION, args=["--strict-uci"])
+    expect_equal(status, 0, "exit status with --strict-uci")
+    expect(b"uciok \n" in plain and b" \n" in plain.replace(b"uciok \n", b""), "the default lost its trailing blanks")
+    stripped = re.sub(rb" +\n", b"\n", plain)
+    expect_equal(mask_nps(strict), mask_nps(stripped), "--strict-uci output")
+
+
+def arguments(engine):
+    plain, _ = run(engine, ARGUMENT_SESSION)
+    with Engine(engine, args=["--frobnicate", "--strict-uci"]) as e:
+        e.send(ARGUMENT_SESSION)
+        out, status = e.finish()
+        errors = e.proc.stderr.read()
+    expect_equal(status, 0, "exit status with an unknown argument")
+    expect_equal(errors, b"WARNING ! unknown argument ignored: --frobnicate\n", "warning")
+    expect_equal(mask_nps(out), mask_nps(re.sub(rb" +\n", b"\n", plain)), "output with an unknown argument")
+    help_run = subprocess.run([engine, "--help"], capture_output=True, timeout=TIMEOUT)
+    expect_equal(help_run.returncode, 0, "--help status")
+    expect(b"--strict-uci" in help_run.stdout and b"bench [DEPTH]" in help_run.stdout, "usage text")
+    for depth in ("0", "51"):
+        bad = subprocess.run([engine, "bench", depth], capture_output=True, timeout=TIMEOUT)
+        expect_equal((bad.returncode, bad.stdout), (2, b""), f"bench {depth}")
+        expect(bad.stderr.startswith(b"WARNING ! bench depth"), f"bench {depth}: {bad.stderr!r}")
+
+
 CHECKS = [exit_status, last_line_without_line_feed, long_lines, flush_before_read, stop_in_same_write,
           lines_dropped_during_search, quit_during_search, end_of_input_during_search, long_move_list,
-          hash_before_uci, test_log, unwritable_directory]
+          hash_before_uci, test_log, unwritable_directory, strict_uci, arguments]
 
 
 def main():
