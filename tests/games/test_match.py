@@ -5,10 +5,13 @@ usage: test_match.py ENGINE [STOCKFISH]
 
 1. The referee's verdicts: legality in the corners (promotion letter, castling, SAN only for
    openings) and every way a game ends, with the right result.
-2. The runner catches each fault of an engine (illegal move, no move, crash, hang, loss on
+2. The strength figures and the sequential test against hand-computed score tables, and a
+   match that the sequential test stops.
+3. The runner catches each fault of an engine (illegal move, no move, crash, hang, loss on
    time, a failed handshake) and records it with the position and the moves.
-3. Matches against stockfish at a low skill level, at fixed depth and on a clock, must end
+4. Matches against stockfish at a low skill level, at fixed depth and on a clock, must end
    without any fault of either engine."""
+import math
 import os
 import sys
 import tempfile
@@ -18,6 +21,7 @@ MATCH_DIR = os.path.join(HERE, "..", "..", "tools", "match")
 sys.path.insert(0, MATCH_DIR)
 import match  # noqa: E402
 from referee import Referee  # noqa: E402
+import strength  # noqa: E402
 
 results = []
 
@@ -73,6 +77,58 @@ def referee_verdicts():
         answer = referee.play(move, san=san)
         check(f"referee: {name}", answer["ok"] == legal, f"answer {answer}")
     referee.close()
+
+
+# (wins, draws, losses, elo, margin, los, draw ratio), worked out by hand from
+# elo(s) = -400 log10(1/s - 1), the margin as half the Elo span of s +/- 1.96 sd and
+# LOS = (1 + erf((W - L) / sqrt(2 (W + L)))) / 2.
+STRENGTH_TABLES = [
+    (6, 0, 4, 70.44, 269.52, 0.7365, 0.0),
+    (30, 40, 30, 0.0, 53.16, 0.5, 0.4),
+    (9, 1, 0, 511.50, "unbounded", 0.9987, 0.1),  # the interval passes a score of 1
+    (5, 0, 0, "+inf", "unbounded", 0.9873, 0.0),
+    (0, 0, 5, "-inf", "unbounded", 0.0127, 0.0),
+    (0, 7, 0, 0.0, "unbounded", 0.5, 1.0),  # no spread: nothing bounds the difference
+]
+
+
+def close(got, want, tolerance):
+    return got == want if isinstance(want, str) else not isinstance(got, str) and abs(got - want) <= tolerance
+
+
+def strength_figures():
+    for w, d, l, elo, margin, los, draws in STRENGTH_TABLES:
+        f = strength.strength(w, d, l)
+        check(f"strength of +{w} ={d} -{l}",
+              close(f["elo"], elo, 0.01) and close(f["elo_margin"], margin, 0.01)
+              and abs(f["los"] - los) < 1e-4 and f["draw_ratio"] == draws, f"figures {f}")
+    check("unbounded figures are printed as words",
+          "+inf +/- unbounded" in strength.strength_text(strength.strength(5, 0, 0))
+          and "+0.0 +/- unbounded" in strength.strength_text(strength.strength(0, 7, 0)),
+          strength.strength_text(strength.strength(0, 7, 0)))
+    # LLR = n (s1 - s0) (2 s - s0 - s1) / (2 var): +60 =20 -20 has s 0.7 and var 0.16.
+    test = strength.Sprt(0, 10)
+    check("sprt: log-likelihood ratio of +60 =20 -20 for 0 against 10 Elo",
+          abs(test.llr(60, 20, 20) - 1.7337) < 1e-4, f"llr {test.llr(60, 20, 20)}")
+    check("sprt: bounds for alpha = beta = 0.05",
+          abs(test.upper - math.log(19)) < 1e-12 and abs(test.lower + math.log(19)) < 1e-12)
+    check("sprt: no spread gives no evidence", test.llr(5, 0, 0) == 0.0 and test.llr(0, 4, 0) == 0.0)
+
+
+def sprt_stops(openings):
+    # Two engines that lose every game as White score exactly 50 %: far below a 300 Elo
+    # edge (H0 accepted) and far above a 300 Elo deficit (H1 accepted).
+    fake = f"{sys.executable} {os.path.join(HERE, 'fake_engine.py')} illegal"
+    for elo0, elo1, verdict in ((0, 300, "H0"), (-300, 0, "H1")):
+        s = match.run_match([fake, fake], [[], []], match.Limit(depth=1), games=200, openings_path=openings,
+                            sprt=strength.Sprt(elo0, elo1))
+        t = s["sprt"]
+        crossed = t["llr"] <= t["lower_bound"] if verdict == "H0" else t["llr"] >= t["upper_bound"]
+        check(f"sprt {elo0} {elo1}: the match stops with {verdict} accepted",
+              t["verdict"] == verdict and t["decided_after_games"] == s["games"] < 200 and crossed,
+              f"summary {s['games']} games, {t}")
+        check(f"sprt {elo0} {elo1}: the summary shows the test", f"{verdict} accepted after" in match.summary_text(s),
+              match.summary_text(s))
 
 
 FAULTS = [  # (mode, limit, hang settings, failure kind)
@@ -139,6 +195,8 @@ def main():
         with open(e4e5, "w") as f:
             f.write("# the faults show after an opening\n1. e4 e5\n")
         referee_verdicts()
+        strength_figures()
+        sprt_stops(e4e5)
         faults(e4e5)
         if os.path.exists(stockfish):
             against_stockfish(engine, stockfish, os.path.join(MATCH_DIR, "openings.txt"), tmp)

@@ -18,6 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from referee import Referee  # noqa: E402
+from strength import Sprt, sprt_text, strength, strength_text  # noqa: E402
 from uci_engine import EngineError, UciEngine  # noqa: E402
 
 FAILURES = ("illegal", "crash", "hang", "time")
@@ -237,17 +238,24 @@ def pgn_text(game, names, limit, round_date):
     return head + "\n" + "\n".join(lines) + "\n\n"
 
 
-def summarise(games, names, limit, wall):
+def outcome(game):
+    """Engine 1's result: "wins", "draws" or "losses"."""
+    if game.result == "1/2-1/2":
+        return "draws"
+    return "wins" if (game.result == "1-0") == (game.white == 0) else "losses"
+
+
+def tally(games):
     score = {"wins": 0, "draws": 0, "losses": 0}
+    for g in games:
+        score[outcome(g)] += 1
+    return score
+
+
+def summarise(games, names, limit, wall, sprt=None):
+    score = tally(games)
     failures = {kind: [0, 0] for kind in FAILURES}
     for g in games:
-        ours_white = g.white == 0
-        if g.result == "1/2-1/2":
-            score["draws"] += 1
-        elif (g.result == "1-0") == ours_white:
-            score["wins"] += 1
-        else:
-            score["losses"] += 1
         if g.failure:
             failures[g.failure["kind"]][g.failure["engine"]] += 1
     plies = [len(g.uci) for g in games]
@@ -262,6 +270,8 @@ def summarise(games, names, limit, wall):
         "most_wait_beyond_cpu": {f"engine{i + 1}": max((g.wait_gap[i] for g in games), default=0.0)
                                  for i in range(2)},
         "points": score["wins"] + score["draws"] / 2,
+        "strength": strength(score["wins"], score["draws"], score["losses"]),
+        "sprt": sprt.summary(score["wins"], score["draws"], score["losses"]) if sprt else None,
         "failures": {kind: {"engine1": a, "engine2": b} for kind, (a, b) in failures.items()},
         "failure_list": [{"round": g.number, "white": names[g.white], "black": names[g.black],
                           **{k: v for k, v in g.failure.items() if k != "engine"},
@@ -280,6 +290,11 @@ def summary_text(s):
         f"{s['engines'][0]} vs {s['engines'][1]}, {s['limit']}: {n} games",
         f"score of {s['engines'][0]}: W {s['wins']} / D {s['draws']} / L {s['losses']}"
         f"  ({s['points']:g}/{n}, {pct:.1f}%)",
+        strength_text(s["strength"]),
+    ]
+    if s["sprt"]:
+        lines.append(sprt_text(s["sprt"]))
+    lines += [
         "failures (engine1/engine2): " + ", ".join(
             f"{kind} {f[kind]['engine1']}/{f[kind]['engine2']}" for kind in FAILURES),
         "endings: " + ", ".join(f"{k} {v}" for k, v in sorted(s["reasons"].items())),
@@ -301,9 +316,11 @@ def summary_text(s):
 # ---------------------------------------------------------------- the match
 
 def run_match(commands, options, limit, games=2, concurrency=1, openings_path=None, pgn_path=None,
-              max_plies=300, hang_margin=10.0, hang_timeout=60.0, names=(None, None), progress=None):
+              max_plies=300, hang_margin=10.0, hang_timeout=60.0, names=(None, None), progress=None,
+              sprt=None):
     """Plays the match and returns the summary dict. Each opening is played twice, with the
-    colours swapped; engine 1 has White in odd rounds."""
+    colours swapped; engine 1 has White in odd rounds. With an Sprt, no game starts once it
+    has decided (games under way are played out)."""
     settings = argparse.Namespace(max_plies=max_plies, hang_margin=hang_margin, hang_timeout=hang_timeout)
     setup_referee = Referee()
     try:
@@ -336,7 +353,7 @@ def run_match(commands, options, limit, games=2, concurrency=1, openings_path=No
             while True:
                 with lock:
                     number = next(queue_next, None)
-                if number is None or errors:
+                if number is None or errors or (sprt and sprt.verdict):
                     return
                 for i in range(2):
                     if engines[i] is None or not engines[i].alive():
@@ -350,6 +367,8 @@ def run_match(commands, options, limit, games=2, concurrency=1, openings_path=No
                     engines[game.failure["engine"]].kill()
                 with lock:
                     played.append(game)
+                    if sprt:
+                        sprt.update(**tally(played))
                     if pgn_file:
                         pgn_file.write(pgn_text(game, display_names(), limit, round_date))
                         pgn_file.flush()
@@ -381,7 +400,7 @@ def run_match(commands, options, limit, games=2, concurrency=1, openings_path=No
     if errors:
         raise RuntimeError("; ".join(errors))
     played.sort(key=lambda g: g.number)
-    return summarise(played, display_names(), limit, time.monotonic() - started)
+    return summarise(played, display_names(), limit, time.monotonic() - started, sprt)
 
 
 def parse_option(text):
@@ -412,12 +431,16 @@ def main(argv=None):
     p.add_argument("--hang-timeout", type=float, default=60.0, help="seconds per move at fixed depth")
     p.add_argument("--pgn", help="PGN file to write")
     p.add_argument("--summary", help="JSON summary file to write")
+    p.add_argument("--sprt", nargs=2, type=float, metavar=("ELO0", "ELO1"),
+                   help="sequential test of H0 elo0 against H1 elo1 (alpha = beta = 0.05); the match "
+                        "stops once a bound is crossed, --games stays the most it plays")
     p.add_argument("--quiet", action="store_true", help="no line per game")
     p.add_argument("--fail-on-error", action="store_true",
                    help="exit 1 when any illegal move, crash, hang or time loss happened")
     args = p.parse_args(argv)
     try:
         lim = Limit(tc=args.tc, depth=args.depth, movetime=args.movetime)
+        sprt = Sprt(*args.sprt) if args.sprt else None
     except ValueError as e:
         p.error(str(e))
     try:
@@ -425,7 +448,8 @@ def main(argv=None):
                             games=args.games, concurrency=args.concurrency, openings_path=args.openings,
                             pgn_path=args.pgn, max_plies=args.max_plies, hang_margin=args.hang_margin,
                             hang_timeout=args.hang_timeout, names=(args.name1, args.name2),
-                            progress=None if args.quiet else lambda line: print(line, flush=True))
+                            progress=None if args.quiet else lambda line: print(line, flush=True),
+                            sprt=sprt)
     except (RuntimeError, ValueError, OSError) as e:
         print(f"match.py: {e}", file=sys.stderr)
         return 2
