@@ -5,7 +5,7 @@ set -euo pipefail
 case "${1:-test}" in
   run) wanted=(g++ cmake make) ;;
   test) wanted=(g++ g++-multilib cmake make libgtest-dev python3 stockfish polyglot nodejs npm
-                clang libclang-rt-14-dev valgrind lintian) ;;
+                clang libclang-rt-14-dev valgrind lintian scid) ;;
   *) echo "usage: deps.sh run|test" >&2; exit 2 ;;
 esac
 missing=()

@@ -9,3 +9,11 @@ endforeach()
 add_test(NAME games_match
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_match.py $<TARGET_FILE:tavrik64>)
 set_tests_properties(games_match PROPERTIES TIMEOUT 300)
+
+# Scid's own engine code (Debian package scid, run by tclsh) with --strict-uci.
+find_program(TCLSH tclsh)
+foreach(arch ${ARCHES})
+  add_test(NAME games_scid_${arch}
+    COMMAND ${TCLSH} ${CMAKE_CURRENT_LIST_DIR}/scid_session.tcl $<TARGET_FILE:tavrik${arch}> --strict-uci)
+  set_tests_properties(games_scid_${arch} PROPERTIES TIMEOUT 60)
+endforeach()
