@@ -1,6 +1,7 @@
 #include "search/hash_table.h"
 
 #include "board/text.h"
+#include "platform/output.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +18,7 @@ const char no_memory_message[] = "\xEF\xE0\xEC\xFF\xF2\xE8 \xED\xE5\xF2 \n";
 const char nothing_to_free_message[] = "\xEE\xF1\xE2\xEE\xE1\xEE\xE6\xE4\xE0\xF2\xFC \xED\xE5\xF7\xE5\xE3\xEE \n";
 
 [[noreturn]] void Fatal(const char* message) {
-  std::fputs(message, stdout);
-  std::fflush(stdout);
+  Output_Write(message, std::strlen(message), true);
   std::exit(1);
 }
 

@@ -265,6 +265,9 @@ def strict_uci(engine):
     expect(b"uciok \n" in plain and b" \n" in plain.replace(b"uciok \n", b""), "the default lost its trailing blanks")
     stripped = re.sub(rb" +\n", b"\n", plain)
     expect_equal(mask_nps(strict), mask_nps(stripped), "--strict-uci output")
+    fatal = "освобождать нечего\n".encode("cp1251")
+    expect_equal(run(engine, b"setoption name Hash value 1\n", args=["--strict-uci"]), (fatal, 1),
+                 "the table message with --strict-uci")
 
 
 def arguments(engine):
