@@ -162,6 +162,16 @@ def faults(openings):
         check("runner: an engine that dies in the handshake stops the match", "uciok" in str(e), str(e))
 
 
+def relative_command(engine):
+    # Engines run in a directory of their own: a path relative to the caller must still work.
+    command = os.path.relpath(engine) + " --strict-uci"
+    try:
+        s = match.run_match([command, command], [[], []], match.Limit(depth=1), games=1, max_plies=4)
+        check("runner: an engine given by a relative path plays", s["games"] == 1, f"summary {s}")
+    except RuntimeError as e:
+        check("runner: an engine given by a relative path plays", False, str(e))
+
+
 def against_stockfish(engine, stockfish, openings, tmp):
     options = [[], [("Skill Level", "0")]]
     # The runner's clock is wall time and the engine's is processor time: on a clock, no
@@ -198,6 +208,7 @@ def main():
         strength_figures()
         sprt_stops(e4e5)
         faults(e4e5)
+        relative_command(engine)
         if os.path.exists(stockfish):
             against_stockfish(engine, stockfish, os.path.join(MATCH_DIR, "openings.txt"), tmp)
         else:

@@ -11,6 +11,8 @@ import argparse
 import datetime
 import json
 import os
+import re
+import shlex
 import sys
 import tempfile
 import threading
@@ -315,6 +317,15 @@ def summary_text(s):
 
 # ---------------------------------------------------------------- the match
 
+def anchored(command):
+    """The command with a relative program path made absolute: each engine runs in a working
+    directory of its own, where `build/tavrik64` would not be found."""
+    m = re.match(r"\s*([^\s'\"\\|&;<>()$`]+)(.*)", command, re.S)
+    if m and "/" in m.group(1) and not os.path.isabs(m.group(1)) and os.path.exists(m.group(1)):
+        return shlex.quote(os.path.abspath(m.group(1))) + m.group(2)
+    return command
+
+
 def run_match(commands, options, limit, games=2, concurrency=1, openings_path=None, pgn_path=None,
               max_plies=300, hang_margin=10.0, hang_timeout=60.0, names=(None, None), progress=None,
               sprt=None):
@@ -322,6 +333,7 @@ def run_match(commands, options, limit, games=2, concurrency=1, openings_path=No
     colours swapped; engine 1 has White in odd rounds. With an Sprt, no game starts once it
     has decided (games under way are played out)."""
     settings = argparse.Namespace(max_plies=max_plies, hang_margin=hang_margin, hang_timeout=hang_timeout)
+    commands = [anchored(c) for c in commands]
     setup_referee = Referee()
     try:
         openings = read_openings(openings_path, setup_referee) if openings_path else [Opening("startpos")]
