@@ -1,13 +1,12 @@
 // tavrik-perft DEPTH [FEN]: leaf counts per root move with the engine's own generators,
-// make/unmake and king-attack test, in the usual divide format.
+// make/unmake and king-attack test, in the usual divide format. The last ply is counted
+// without making its moves.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "board/check.h"
-#include "board/makemove.h"
-#include "board/movegen.h"
+#include "board/legal_count.h"
 
 namespace {
 
@@ -20,23 +19,17 @@ void Print_Move(Move m) {
 // At the root (Divide) every legal move's count is printed as it is found.
 template <Color Us, bool Divide = false>
 u64 Perft(Bitboard& p, int depth) {
-  MoveList list;
-  Generate_Captures<Us>(list, p);
-  Generate_Quiet<Us>(list, p);
-  UndoRecord undo;
   u64 total = 0;
-  for (int i = 0; i < list.count; ++i) {
-    Make_Move<Us>(p, list.move, u8(i), undo);
-    if (!King_Attacked<Us>(p)) {
-      const u64 n = depth <= 1 ? 1 : Perft<Side<Us>::them>(p, depth - 1);
-      total += n;
-      if constexpr (Divide) {
-        Print_Move(list.move[i]);
-        std::printf(": %llu\n", static_cast<unsigned long long>(n));
-      }
+  For_Each_Legal_Move<Us>(p, [&](Move m) {
+    const u64 n = depth <= 1   ? 1
+                  : depth == 2 ? u64(Count_Legal_Moves<Side<Us>::them>(p))
+                               : Perft<Side<Us>::them>(p, depth - 1);
+    total += n;
+    if constexpr (Divide) {
+      Print_Move(m);
+      std::printf(": %llu\n", static_cast<unsigned long long>(n));
     }
-    Unmake_Move<Us>(p, list.move, u8(i), undo);
-  }
+  });
   return total;
 }
 
