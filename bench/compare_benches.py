@@ -19,9 +19,10 @@ import argparse
 import os
 import re
 import statistics
-import subprocess
 import sys
 import tempfile
+
+import timing
 
 TOTAL = re.compile(rb"^Nodes searched: (\d+)$", re.M)
 
@@ -36,36 +37,37 @@ class BenchFailure(Exception):
 
 def Run(bench, depth, cwd):
     """Node total and processor seconds of one run."""
-    with open(os.devnull, "wb") as null:
-        child = subprocess.Popen([bench, str(depth)], cwd=cwd, stdout=subprocess.PIPE, stderr=null)
-        out = child.stdout.read()
-        child.stdout.close()
-        _, status, usage = os.wait4(child.pid, 0)
-        child.returncode = os.waitstatus_to_exitcode(status)
+    out, status, seconds = timing.Run([bench, str(depth)], cwd)
     found = TOTAL.search(out)
-    if child.returncode != 0 or not found:
-        raise BenchFailure(f"{bench} {depth} exited with status {child.returncode}"
+    if status != 0 or not found:
+        raise BenchFailure(f"{bench} {depth} exited with status {status}"
                            f"{'' if found else ' and printed no node total'}")
-    return int(found.group(1)), usage.ru_utime + usage.ru_stime
+    return int(found.group(1)), seconds
 
 
 def Compare(base, new, depth, runs, cwd):
-    """Median seconds of both, the pair ratios and the common node total."""
-    times = {base: [], new: []}
+    """Median seconds of both, the pair ratios new/base and the common node total."""
     totals = {base: set(), new: set()}
-    ratios = []
-    for _ in range(runs):
-        for bench in (base, new):
+
+    def Timed(bench):
+        def Once():
             nodes, seconds = Run(bench, depth, cwd)
             totals[bench].add(nodes)
-            times[bench].append(seconds)
+            return seconds
+        return Once
+
+    def Checked_New():
         # Checked after every pair so a difference is reported before the long part.
+        seconds = Timed(new)()
         if totals[base] != totals[new] or len(totals[base]) > 1:
             raise Refusal(f"node totals differ: base {Totals_Text(totals[base])}, "
                           f"new {Totals_Text(totals[new])}; the builds search different trees, "
                           "so their times are not comparable")
-        ratios.append(times[new][-1] / times[base][-1] if times[base][-1] > 0 else float("inf"))
-    return statistics.median(times[base]), statistics.median(times[new]), ratios, totals[base].pop()
+        return seconds
+
+    base_s, new_s, _ = timing.Alternate(runs, Timed(base), Checked_New)
+    ratios = [n / b if b > 0 else float("inf") for b, n in zip(base_s, new_s)]
+    return statistics.median(base_s), statistics.median(new_s), ratios, totals[base].pop()
 
 
 def Totals_Text(totals):

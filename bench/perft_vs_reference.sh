@@ -1,20 +1,18 @@
 #!/usr/bin/env bash
 # Times the perft tool of both builds against the perft of a reference engine on the same
-# positions, back to back in one run, and prints the time ratios (ours / reference).
+# positions, run in turn, and prints the median processor times (user + system, start-up
+# included) and the time ratios ours / reference, taken pair by pair.
 #
 # Usage: bench/perft_vs_reference.sh [BUILD_DIR]   (default: build)
-# Environment: RUNS (timed runs per command, default 3), REFERENCE (default /usr/games/stockfish),
-# START_DEPTH and KIWIPETE_DEPTH (default 6 and 5),
-# TIMER (hyperfine or time; default hyperfine when it is installed). With bash's time the
-# figure is the mean of RUNS runs after one warm-up run, as with hyperfine.
+# Environment: RUNS (timed runs per command after one warm-up, default 5), REFERENCE (default
+# /usr/games/stockfish), START_DEPTH and KIWIPETE_DEPTH (default 6 and 5).
 #
-# The reference counts the last ply by the size of its legal move list instead of making the
-# moves, so the ratio measures the whole perft, not the same work per node.
+# Both count the last ply from the number of legal moves instead of making them.
 set -euo pipefail
-build=$(realpath "${1:-$(dirname "$0")/../build}")
-runs=${RUNS:-3}
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(realpath "${1:-$here/../build}")
+runs=${RUNS:-5}
 reference=${REFERENCE:-/usr/games/stockfish}
-timer=${TIMER:-$(command -v hyperfine >/dev/null && echo hyperfine || echo time)}
 start_fen="rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 kiwipete_fen="r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
 
@@ -46,37 +44,15 @@ for c in "${cases[@]}"; do
   echo "$name depth $depth: $want nodes on every program"
 done
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-# mean seconds of one command
-measure() {
-  local label=$1 command=$2
-  if [ "$timer" = hyperfine ]; then
-    hyperfine --style none --warmup 1 --runs "$runs" --export-json "$tmp/$label.json" "$command" >/dev/null
-    python3 -c 'import json,sys; print("%.4f" % json.load(open(sys.argv[1]))["results"][0]["mean"])' "$tmp/$label.json"
-  else
-    local total=0 t
-    bash -c "$command" >/dev/null 2>&1  # warm-up
-    for _ in $(seq "$runs"); do
-      t=$( { TIMEFORMAT=%R; time bash -c "$command" >/dev/null 2>&1; } 2>&1 )
-      total=$(python3 -c "print($total + $t)")
-    done
-    python3 -c "print('%.4f' % ($total / $runs))"
-  fi
-}
-
-echo "timing with $([ "$timer" = hyperfine ] && hyperfine --version || echo 'bash time'), mean of $runs runs each"
-startup=$(measure startup "printf 'quit\\n' | $(printf %q "$reference")")
-printf '%-10s %-6s %-16s %10s\n' position depth program seconds
+echo "median processor seconds of $runs runs each, run in turn after one warm-up"
+printf '%-10s %-6s %-16s %9s %9s %s\n' position depth program ours reference "ratio (pairs)"
 for c in "${cases[@]}"; do
   IFS='|' read -r name depth fen <<<"$c"
-  ref=$(measure "$name-reference" "$(reference_command "$depth" "$fen")")
-  printf '%-10s %-6s %-16s %10s\n' "$name" "$depth" reference "$ref"
   for arch in "${arches[@]}"; do
-    ours=$(measure "$name-$arch" "$(ours_command "$arch" "$depth" "$fen")")
-    ratio=$(python3 -c "print('%.2f' % ($ours / $ref))")
-    printf '%-10s %-6s %-16s %10s   ratio %s\n' "$name" "$depth" "tavrik-perft$arch" "$ours" "$ratio"
+    times=$(python3 "$here/timing.py" "$runs" "$(ours_command "$arch" "$depth" "$fen")" "$(reference_command "$depth" "$fen")")
+    read -r ours ref ratio low high <<<"$times"
+    printf '%-10s %-6s %-16s %9s %9s %s (%s to %s)\n' "$name" "$depth" "tavrik-perft$arch" "$ours" "$ref" "$ratio" "$low" "$high"
   done
 done
+startup=$(python3 "$here/timing.py" "$runs" "printf 'quit\\n' | $(printf %q "$reference")" true | cut -d' ' -f1)
 echo "reference start-up and quit alone: $startup s (included in its times)"
