@@ -8,6 +8,26 @@
 
 namespace legal_count_detail {
 
+// With Popcnt the processor's population count instruction, written out so that no compiler
+// flag has to allow it: callers choose it only on a processor that has it (Has_Popcnt).
+template <bool Popcnt>
+[[gnu::always_inline]] inline int Bits(u64 set) {
+  if constexpr (!Popcnt) {
+    return Pop_Count(set);
+  } else {
+#ifdef __x86_64__
+    u64 n;
+    asm("popcntq %1, %0" : "=r"(n) : "r"(set));
+    return int(n);
+#else
+    u32 low, high;
+    asm("popcntl %1, %0" : "=r"(low) : "r"(u32(set)));
+    asm("popcntl %1, %0" : "=r"(high) : "r"(u32(set >> 32)));
+    return int(low + high);
+#endif
+  }
+}
+
 constexpr u64 file_a = 0x0101010101010101ULL, file_h = file_a << 7;
 constexpr u64 Rank_Set(int rank) { return u64(0xFF) << (8 * rank); }
 
@@ -81,14 +101,14 @@ template <Direction D>
   }
 }
 
-template <Color Us>
-inline int Pop_Count_Promotions(u64 targets) {
+template <Color Us, bool Popcnt>
+inline int Count_Promoting(u64 targets) {
   constexpr u64 last = Rank_Set(Side<Us>::promotion_rank + Side<Us>::pawn_step / 8);
-  return Pop_Count(targets & ~last) + 4 * Pop_Count(targets & last);
+  return Bits<Popcnt>(targets & ~last) + 4 * Bits<Popcnt>(targets & last);
 }
 
 // Pawn steps and captures of a set of pawns onto the allowed squares, four for each promotion.
-template <Color Us>
+template <Color Us, bool Popcnt>
 inline int Pawn_Moves(u64 pawns, u64 empty, u64 theirs, u64 allowed) {
   using S = Side<Us>;
   constexpr u64 double_step_over = Rank_Set(S::double_step_rank + S::pawn_step / 8);
@@ -98,10 +118,11 @@ inline int Pawn_Moves(u64 pawns, u64 empty, u64 theirs, u64 allowed) {
   const u64 pushes = single & allowed;
   const u64 west = (Forward<Us>(pawns & ~file_a) >> 1) & theirs & allowed;
   const u64 east = (Forward<Us>(pawns & ~file_h) << 1) & theirs & allowed;
-  int n = Pop_Count(twice);
+  const int n = Bits<Popcnt>(twice);
   if ((pushes | west | east) & last)
-    return n + Pop_Count_Promotions<Us>(pushes) + Pop_Count_Promotions<Us>(west) + Pop_Count_Promotions<Us>(east);
-  return n + Pop_Count(pushes) + Pop_Count(west) + Pop_Count(east);
+    return n + Count_Promoting<Us, Popcnt>(pushes) + Count_Promoting<Us, Popcnt>(west) +
+           Count_Promoting<Us, Popcnt>(east);
+  return n + Bits<Popcnt>(pushes) + Bits<Popcnt>(west) + Bits<Popcnt>(east);
 }
 
 template <Color Us>
@@ -148,7 +169,7 @@ inline int Castling_Moves(const Bitboard& p) {
           !Square_Attacked_By<Them>(p, home + 2));
 }
 
-template <Color Us>
+template <Color Us, bool Popcnt>
 inline int Pinned_Moves(const Bitboard& p, const KingLines& l, u64 empty, u64 theirs) {
   const u8* names = Names<Us>(p);
   int n = 0;
@@ -156,17 +177,17 @@ inline int Pinned_Moves(const Bitboard& p, const KingLines& l, u64 empty, u64 th
     const int s = l.pin_square[i];
     const u64 allowed = l.pin_ray[i];
     switch (names[s]) {
-      case PAWN: n += Pawn_Moves<Us>(square_bit[s], empty, theirs, allowed); break;
-      case BISHOP: n += Pop_Count(Bishop_Attacks(s, p.all_piece) & allowed); break;
-      case ROOK: n += Pop_Count(Rook_Attacks(s, p.all_piece) & allowed); break;
-      case QUEEN: n += Pop_Count((Bishop_Attacks(s, p.all_piece) | Rook_Attacks(s, p.all_piece)) & allowed); break;
+      case PAWN: n += Pawn_Moves<Us, Popcnt>(square_bit[s], empty, theirs, allowed); break;
+      case BISHOP: n += Bits<Popcnt>(Bishop_Attacks(s, p.all_piece) & allowed); break;
+      case ROOK: n += Bits<Popcnt>(Rook_Attacks(s, p.all_piece) & allowed); break;
+      case QUEEN: n += Bits<Popcnt>((Bishop_Attacks(s, p.all_piece) | Rook_Attacks(s, p.all_piece)) & allowed); break;
       default: break;  // a pinned knight never moves
     }
   }
   return n;
 }
 
-template <Color Us>
+template <Color Us, bool Popcnt>
 inline int Count(const Bitboard& p) {
   constexpr Color Them = Side<Us>::them;
   const u64* own = Piece_Sets<Us>(p);
@@ -200,18 +221,18 @@ inline int Count(const Bitboard& p) {
   if (!l.checkers) n += Castling_Moves<Us>(p);
 
   const u64 free = ~l.pinned;
-  for (u64 b = own[KNIGHT] & free; b; b &= b - 1) n += Pop_Count(knight_attacks[Lowest_Bit(b)] & allowed);
+  for (u64 b = own[KNIGHT] & free; b; b &= b - 1) n += Bits<Popcnt>(knight_attacks[Lowest_Bit(b)] & allowed);
   for (u64 b = (own[BISHOP] | own[QUEEN]) & free; b; b &= b - 1) {
     const int s = Lowest_Bit(b);
-    n += Pop_Count(Bishop_Attacks(s, occupied) & allowed);
+    n += Bits<Popcnt>(Bishop_Attacks(s, occupied) & allowed);
   }
   for (u64 b = (own[ROOK] | own[QUEEN]) & free; b; b &= b - 1) {
     const int s = Lowest_Bit(b);
-    n += Pop_Count(Rook_Attacks(s, occupied) & allowed);
+    n += Bits<Popcnt>(Rook_Attacks(s, occupied) & allowed);
   }
-  n += Pawn_Moves<Us>(own[PAWN] & free, ~occupied, theirs, allowed);
+  n += Pawn_Moves<Us, Popcnt>(own[PAWN] & free, ~occupied, theirs, allowed);
   // A pinned piece never meets a check: its ray and the check's line share only the king.
-  if (l.pin_count && !l.checkers) n += Pinned_Moves<Us>(p, l, ~occupied, theirs);
+  if (l.pin_count && !l.checkers) n += Pinned_Moves<Us, Popcnt>(p, l, ~occupied, theirs);
   return n;
 }
 
@@ -241,10 +262,16 @@ int Count_Legal_Moves_By_Making(const Bitboard& position) {
   return n;
 }
 
-// Legal moves of the side Us to move; its king must be on the board.
-template <Color Us>
+// Does this processor have the population count instruction?
+inline bool Has_Popcnt() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("popcnt");
+}
+
+// Legal moves of the side Us to move; its king must be on the board. Popcnt as in Bits.
+template <Color Us, bool Popcnt = false>
 inline int Count_Legal_Moves(const Bitboard& p) {
-  const int n = legal_count_detail::Count<Us>(p);
+  const int n = legal_count_detail::Count<Us, Popcnt>(p);
   TAVRIK_VERIFY(n == Count_Legal_Moves_By_Making<Us>(p));
   return n;
 }

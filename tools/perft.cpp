@@ -17,13 +17,14 @@ void Print_Move(Move m) {
 }
 
 // At the root (Divide) every legal move's count is printed as it is found.
-template <Color Us, bool Divide = false>
+template <Color Us, bool Popcnt, bool Divide = false>
 u64 Perft(Bitboard& p, int depth) {
+  constexpr Color Them = Side<Us>::them;
   u64 total = 0;
   For_Each_Legal_Move<Us>(p, [&](Move m) {
     const u64 n = depth <= 1   ? 1
-                  : depth == 2 ? u64(Count_Legal_Moves<Side<Us>::them>(p))
-                               : Perft<Side<Us>::them>(p, depth - 1);
+                  : depth == 2 ? u64(Count_Legal_Moves<Them, Popcnt>(p))
+                               : Perft<Them, Popcnt>(p, depth - 1);
     total += n;
     if constexpr (Divide) {
       Print_Move(m);
@@ -31,6 +32,11 @@ u64 Perft(Bitboard& p, int depth) {
     }
   });
   return total;
+}
+
+template <bool Popcnt>
+u64 Divide(Bitboard& p, int depth) {
+  return p.colour_move ? Perft<WHITE, Popcnt, true>(p, depth) : Perft<BLACK, Popcnt, true>(p, depth);
 }
 
 }  // namespace
@@ -54,7 +60,7 @@ int main(int argc, char** argv) {
   Clear_Position(p);
   Read_FEN(p, fen.c_str());
   Drop_Impossible_Castling(p);
-  const u64 total = p.colour_move ? Perft<WHITE, true>(p, depth) : Perft<BLACK, true>(p, depth);
+  const u64 total = Has_Popcnt() ? Divide<true>(p, depth) : Divide<false>(p, depth);
   std::printf("\nNodes searched: %llu\n", static_cast<unsigned long long>(total));
   return 0;
 }

@@ -13,6 +13,13 @@ int Count(const Bitboard& p) {
   return p.colour_move ? Count_Legal_Moves<WHITE>(p) : Count_Legal_Moves<BLACK>(p);
 }
 
+// The count with the processor's population count instruction where it has one, else the
+// plain count again.
+template <Color Us>
+int Count_Popcnt(const Bitboard& p) {
+  return Has_Popcnt() ? Count_Legal_Moves<Us, true>(p) : Count_Legal_Moves<Us>(p);
+}
+
 int Count_By_Making(const Bitboard& p) {
   return p.colour_move ? Count_Legal_Moves_By_Making<WHITE>(p) : Count_Legal_Moves_By_Making<BLACK>(p);
 }
@@ -20,7 +27,9 @@ int Count_By_Making(const Bitboard& p) {
 // Compares both counts at every node down to depth; returns the nodes visited.
 template <Color Us>
 long Walk(Bitboard& p, int depth, const char* fen) {
-  EXPECT_EQ(Count_Legal_Moves<Us>(p), Count_Legal_Moves_By_Making<Us>(p)) << fen;
+  const int want = Count_Legal_Moves_By_Making<Us>(p);
+  EXPECT_EQ(Count_Legal_Moves<Us>(p), want) << fen;
+  EXPECT_EQ(Count_Popcnt<Us>(p), want) << fen;
   if (depth == 0) return 1;
   long nodes = 1;
   For_Each_Legal_Move<Us>(p, [&](Move) { nodes += Walk<Side<Us>::them>(p, depth - 1, fen); });
