@@ -41,20 +41,56 @@ constexpr u64 Pawn_Attacks(u64 pawns) {
   return (Forward<Us>(pawns & ~file_a) >> 1) | (Forward<Us>(pawns & ~file_h) << 1);
 }
 
-// Squares a slider on s reaches along one ray: a stop bit on the corner where every ray of
-// that direction ends keeps the blocker set non-empty without a branch.
-template <Direction D>
-[[gnu::always_inline]] inline u64 Ray_Attacks(int s, u64 occupied) {
-  constexpr u64 stop = Grows(D) ? square_bit[63] : square_bit[0];
-  return Ray(D)[s] ^ Ray(D)[Nearest<D>((Ray(D)[s] & occupied) | stop)];
+// Slider attacks without bit scans. On a line with one square per rank, the nearest blocker
+// above s is found by subtracting s's bit twice from the blockers (the borrow runs up to it),
+// and the one below by doing the same on the board turned upside down.
+struct LineMasks {
+  u64 file[64], diagonal[64], anti_diagonal[64];
+};
+inline constexpr LineMasks line_masks = [] {
+  LineMasks m{};
+  for (int s = 0; s < 64; ++s) {
+    m.file[s] = ray_north[s] | ray_south[s];
+    m.diagonal[s] = ray_north_east[s] | ray_south_west[s];
+    m.anti_diagonal[s] = ray_north_west[s] | ray_south_east[s];
+  }
+  return m;
+}();
+
+[[gnu::always_inline]] inline u64 Line_Attacks(u64 bit, u64 mask, u64 occupied) {
+  const u64 blockers = occupied & mask;
+  const u64 up = blockers - 2 * bit;
+  const u64 down = __builtin_bswap64(__builtin_bswap64(blockers) - 2 * __builtin_bswap64(bit));
+  return (up ^ down) & mask;
 }
+
+// Along a rank: the squares a rook on each file reaches for each set of blockers on the six
+// inner files of its rank.
+inline constexpr std::array<std::array<u8, 64>, 8> rank_attacks = [] {
+  std::array<std::array<u8, 64>, 8> t{};
+  for (int f = 0; f < 8; ++f)
+    for (int inner = 0; inner < 64; ++inner) {
+      const int blockers = inner << 1;
+      for (int g = f + 1; g < 8; ++g) {
+        t[f][inner] |= u8(1 << g);
+        if (blockers & (1 << g)) break;
+      }
+      for (int g = f - 1; g >= 0; --g) {
+        t[f][inner] |= u8(1 << g);
+        if (blockers & (1 << g)) break;
+      }
+    }
+  return t;
+}();
+
 inline u64 Rook_Attacks(int s, u64 occupied) {
-  return Ray_Attacks<NORTH>(s, occupied) | Ray_Attacks<WEST>(s, occupied) | Ray_Attacks<SOUTH>(s, occupied) |
-         Ray_Attacks<EAST>(s, occupied);
+  const int shift = 8 * Rank_Of(s);
+  return Line_Attacks(square_bit[s], line_masks.file[s], occupied) |
+         u64(rank_attacks[File_Of(s)][(occupied >> (shift + 1)) & 63]) << shift;
 }
 inline u64 Bishop_Attacks(int s, u64 occupied) {
-  return Ray_Attacks<NORTH_EAST>(s, occupied) | Ray_Attacks<NORTH_WEST>(s, occupied) |
-         Ray_Attacks<SOUTH_WEST>(s, occupied) | Ray_Attacks<SOUTH_EAST>(s, occupied);
+  return Line_Attacks(square_bit[s], line_masks.diagonal[s], occupied) |
+         Line_Attacks(square_bit[s], line_masks.anti_diagonal[s], occupied);
 }
 
 // Is square s attacked by colour By, on the given occupancy and By's pawns (both may differ
