@@ -198,11 +198,11 @@ inline int Castling_Moves(const Bitboard& p) {
   constexpr int home = S::king_home;
   constexpr u64 queen_side_path = square_bit[home - 3] | square_bit[home - 2] | square_bit[home - 1];
   constexpr u64 king_side_path = square_bit[home + 1] | square_bit[home + 2];
+  const u64 pawns = Piece_Sets<Them>(p)[PAWN];
+  const auto safe = [&](int s) { return !Attacked<Them>(p, s, p.all_piece, pawns); };
   // The king is not in check here, so its own square is known to be safe.
-  return (Castle_Queen_Side<Us>(p) && !(p.all_piece & queen_side_path) && !Square_Attacked_By<Them>(p, home - 2) &&
-          !Square_Attacked_By<Them>(p, home - 1)) +
-         (Castle_King_Side<Us>(p) && !(p.all_piece & king_side_path) && !Square_Attacked_By<Them>(p, home + 1) &&
-          !Square_Attacked_By<Them>(p, home + 2));
+  return (Castle_Queen_Side<Us>(p) && !(p.all_piece & queen_side_path) && safe(home - 2) && safe(home - 1)) +
+         (Castle_King_Side<Us>(p) && !(p.all_piece & king_side_path) && safe(home + 1) && safe(home + 2));
 }
 
 template <Color Us, bool Popcnt>
