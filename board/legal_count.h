@@ -41,9 +41,9 @@ constexpr u64 Pawn_Attacks(u64 pawns) {
   return (Forward<Us>(pawns & ~file_a) >> 1) | (Forward<Us>(pawns & ~file_h) << 1);
 }
 
-// Slider attacks without bit scans. On a line with one square per rank, the nearest blocker
-// above s is found by subtracting s's bit twice from the blockers (the borrow runs up to it),
-// and the one below by doing the same on the board turned upside down.
+// Slider attacks without bit scans. On a line with one square per rank, subtracting s's bit
+// from the blockers borrows up to the nearest one above s; the same on the board turned upside
+// down finds the nearest below.
 struct LineMasks {
   u64 file[64], diagonal[64], anti_diagonal[64];
 };
@@ -59,8 +59,8 @@ inline constexpr LineMasks line_masks = [] {
 
 [[gnu::always_inline]] inline u64 Line_Attacks(u64 bit, u64 mask, u64 occupied) {
   const u64 blockers = occupied & mask;
-  const u64 up = blockers - 2 * bit;
-  const u64 down = __builtin_bswap64(__builtin_bswap64(blockers) - 2 * __builtin_bswap64(bit));
+  const u64 up = blockers - bit;
+  const u64 down = __builtin_bswap64(__builtin_bswap64(blockers) - __builtin_bswap64(bit));
   return (up ^ down) & mask;
 }
 
