@@ -1,20 +1,20 @@
 #include "board/zobrist.h"
 
-#include <cstdlib>
+#include "platform/os.h"
 
 u64 zobrist_piece[2][7][64];
 u64 game_history[1000];
 u16 game_ply;
 u64 search_path_keys[MAX_PLY];
 
-// The library generator is never seeded, so every run draws the same keys; a second `uci`
-// continues the sequence.
+// The Linux C library's generator, never seeded, so every run draws the same keys on every
+// system; a second `uci` continues the sequence.
 void Zobrist_Init() {
   for (int colour = 0; colour < 2; ++colour)
     for (int piece = 1; piece <= 6; ++piece)
       for (int square = 0; square < 64; ++square) {
-        const u64 r1 = u64(std::rand()), r2 = u64(std::rand()), r3 = u64(std::rand());
-        const u64 r4 = u64(std::rand()), r5 = u64(std::rand());
+        const u64 r1 = u64(Os_Rand()), r2 = u64(Os_Rand()), r3 = u64(Os_Rand());
+        const u64 r4 = u64(Os_Rand()), r5 = u64(Os_Rand());
         zobrist_piece[colour][piece][square] = r1 ^ (r2 << 15) ^ (r3 << 31) ^ (r4 << 47) ^ (r5 << 59);
       }
 }

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/os.h"
@@ -35,3 +36,27 @@ std::int64_t Microseconds(clockid_t clock) {
 
 std::int64_t Os_Process_Microseconds() { return Microseconds(CLOCK_PROCESS_CPUTIME_ID); }
 std::int64_t Os_Wall_Microseconds() { return Microseconds(CLOCK_MONOTONIC); }
+
+void Os_Binary_Output() {}
+
+std::FILE* Os_Temporary_File() { return std::tmpfile(); }
+
+int Os_Redirect_Output(std::FILE* file) {
+  std::fflush(stdout);
+  const int saved = dup(1);
+  if (saved < 0) return -1;
+  if (dup2(fileno(file), 1) < 0) {
+    close(saved);
+    return -1;
+  }
+  return saved;
+}
+
+void Os_Restore_Output(int handle) {
+  std::fflush(stdout);
+  dup2(handle, 1);
+  close(handle);
+}
+
+// The library's own generator is the reference the other systems copy.
+int Os_Rand() { return std::rand(); }

@@ -1,9 +1,9 @@
 #include "platform/output.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
+
+#include "platform/os.h"
 
 bool output_strict_lines = false;
 
@@ -41,21 +41,17 @@ void Output_Write(const char* text, std::size_t length, bool flush) {
 void Output_Write(const char* text) { Output_Write(text, std::strlen(text), false); }
 
 bool Output_Capture_Begin() {
-  std::fflush(stdout);
-  capture_file = std::tmpfile();
+  capture_file = Os_Temporary_File();
   if (!capture_file) return false;
-  saved_output = dup(1);
-  if (saved_output >= 0 && dup2(fileno(capture_file), 1) >= 0) return true;
-  if (saved_output >= 0) close(saved_output);
+  saved_output = Os_Redirect_Output(capture_file);
+  if (saved_output >= 0) return true;
   std::fclose(capture_file);
   capture_file = nullptr;
   return false;
 }
 
 std::string Output_Capture_End() {
-  std::fflush(stdout);
-  dup2(saved_output, 1);
-  close(saved_output);
+  Os_Restore_Output(saved_output);
   std::string text;
   std::rewind(capture_file);
   char chunk[4096];

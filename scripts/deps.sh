@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs when they are missing: `deps.sh run` for the
-# engine alone, `deps.sh test` for the whole test suite.
+# engine alone, `deps.sh windows` for the Windows cross build, `deps.sh test` for the whole
+# test suite (the Windows programs under wine included).
 set -euo pipefail
+cross=(g++-mingw-w64-x86-64 g++-mingw-w64-i686)
 case "${1:-test}" in
   run) wanted=(g++ cmake make) ;;
+  windows) wanted=(cmake make "${cross[@]}") ;;
   test) wanted=(g++ g++-multilib cmake make libgtest-dev python3 stockfish polyglot nodejs npm
-                clang libclang-rt-14-dev valgrind lintian scid) ;;
-  *) echo "usage: deps.sh run|test" >&2; exit 2 ;;
+                clang libclang-rt-14-dev valgrind lintian scid "${cross[@]}" wine wine64 wine32:i386) ;;
+  *) echo "usage: deps.sh run|windows|test" >&2; exit 2 ;;
 esac
 missing=()
 for pkg in "${wanted[@]}"; do
@@ -17,5 +20,9 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo=()
 [ "$(id -u)" = 0 ] || sudo=(sudo)
+# wine runs the 32-bit Windows programs through wine32, a package of the i386 architecture.
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
 "${sudo[@]}" apt-get update -q
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/legal_count.h"
+#include "platform/os.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ u64 Divide(Bitboard& p, int depth) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Os_Binary_Output();
   const int depth = argc > 1 ? std::atoi(argv[1]) : 0;
   if (argc < 2 || depth < 1) {
     std::fprintf(stderr, "usage: tavrik-perft DEPTH [FEN]\n");

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/os.h"
 #include "platform/output.h"
 #include "uci/bench.h"
 #include "uci/commands.h"
@@ -23,6 +24,7 @@ bool Digits(const char* s) { return *s && std::strspn(s, "0123456789") == std::s
 }  // namespace
 
 int main(int argc, char** argv) {
+  Os_Binary_Output();
   static char output_buffer[1 << 16];
   std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
   const char* name = argc > 0 && argv[0][0] ? argv[0] : "tavrik";
