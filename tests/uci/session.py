@@ -13,8 +13,14 @@ def mask_nps(data: bytes) -> bytes:
     return NPS.sub(b" nps X", data)
 
 
-def run_session(engine, lines, timeout=300, cwd=None):
-    """Feeds lines (bytes without line feed) and returns (stdout bytes, exit status).
+def command(engine):
+    """The argument list that starts engine: a program path, or a list such as a program
+    under an emulator."""
+    return [engine] if isinstance(engine, str) else list(engine)
+
+
+def run_session(engine, lines, timeout=300, cwd=None, line_end=b"\n"):
+    """Feeds lines (bytes without line end) and returns (stdout bytes, exit status).
 
     After `uci` waits for `uciok`, after `isready` for `readyok`, after a `go` line for
     `bestmove`; then closes standard input."""
@@ -22,7 +28,7 @@ def run_session(engine, lines, timeout=300, cwd=None):
     if cwd is None:
         own_dir = tempfile.TemporaryDirectory()
         cwd = own_dir.name
-    proc = subprocess.Popen([engine], stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=cwd)
+    proc = subprocess.Popen(command(engine), stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=cwd)
     out = bytearray()
     cond = threading.Condition()
     done = [False]
@@ -52,7 +58,7 @@ def run_session(engine, lines, timeout=300, cwd=None):
             with cond:
                 start = len(out)
             try:
-                proc.stdin.write(line + b"\n")
+                proc.stdin.write(line + line_end)
                 proc.stdin.flush()
             except BrokenPipeError:
                 break

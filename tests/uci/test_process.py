@@ -11,7 +11,7 @@ import sys
 import tempfile
 import threading
 
-from session import mask_nps
+from session import command, mask_nps
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 from checks import expect, expect_equal, run_checks  # noqa: E402
@@ -32,7 +32,7 @@ class Engine:
     def __init__(self, engine, cwd=None, user=None, args=()):
         self.own_dir = tempfile.TemporaryDirectory() if cwd is None else None
         extra = {"user": user, "group": user} if user is not None else {}
-        self.proc = subprocess.Popen([engine, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        self.proc = subprocess.Popen([*command(engine), *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, cwd=cwd or self.own_dir.name, **extra)
         self.out = bytearray()
         self.cond = threading.Condition()

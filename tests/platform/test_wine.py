@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""The Windows programs under wine, side by side with the Linux program.
+
+usage: test_wine.py LINUX_BUILD_DIR (where tavrik64, tavrik-bench64 and the 32-bit ones are)
+
+Builds build-windows/ with scripts/build-windows.sh --programs (incremental), then for
+tavrik64.exe and tavrik32.exe: the reference sessions byte for byte (nps masked), the same
+sessions with lines ending in a carriage return and a line feed, the process checks that
+hold on every system, the bench total, `stop` during `go infinite` through a pipe and from
+a file, and a few games against the Linux program under the match runner. Prints the bench
+speed and the worst stop -> bestmove of each program next to the Linux figures.
+Exits 77 (skipped) when wine or the cross compilers are missing."""
+import os
+import pathlib
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = pathlib.Path(__file__).resolve().parent
+ROOT = HERE.parent.parent
+sys.path.insert(0, str(ROOT / "tests" / "uci"))
+import test_process  # noqa: E402
+from session import mask_nps, run_session  # noqa: E402
+
+OUT = ROOT / "build-windows"
+SKIPPED = 77
+BENCH_DEPTH, BENCH_NODES = "5", 176318
+STOP_TRIES = 5
+# A stop answered through wine may take longer than on Linux by wine's own overhead (the
+# pipe and the reader thread), measured as the worst isready -> readyok under wine.
+STOP_SLACK = 0.25
+# The reference sessions; the process checks that do not depend on the system.
+SESSIONS = ["transcripts/01-start-depth6", "transcripts/04-mates", "transcripts/06-edge-cases",
+            "sessions/handshake", "sessions/position_moves", "sessions/go_parameters"]
+PROCESS_CHECKS = [test_process.exit_status, test_process.last_line_without_line_feed, test_process.long_lines,
+                  test_process.flush_before_read, test_process.stop_in_same_write, test_process.quit_during_search]
+
+results = []
+
+
+def check(name, ok, detail=""):
+    results.append(bool(ok))
+    print(f"{'ok  ' if ok else 'FAIL'} {name}" + (f": {detail}" if detail and not ok else ""), flush=True)
+
+
+def missing_tools():
+    if not shutil.which("wine"):
+        return "wine is not installed (Debian: wine and wine64, and wine32 with the i386 architecture)"
+    for compiler in ("x86_64-w64-mingw32-g++", "i686-w64-mingw32-g++"):
+        if not shutil.which(compiler):
+            return f"{compiler} is not installed (Debian: g++-mingw-w64-x86-64, g++-mingw-w64-i686)"
+    return None
+
+
+def sessions(engine, name, linux):
+    """Lines ending in CR LF must give the reference output. With LF alone, a line that ends
+    in a carriage return is read without it on Windows, which is the one difference from the
+    Linux program: there the reference is the Linux program given the line without it."""
+    for case in SESSIONS:
+        lines = (ROOT / "tests" / "uci" / (case + ".uci")).read_bytes().split(b"\n")
+        if lines and lines[-1] == b"":
+            lines.pop()
+        want = (ROOT / "tests" / "uci" / (case + ".out")).read_bytes()
+        stripped = [line.removesuffix(b"\r") for line in lines]
+        want_lf = want if stripped == lines else mask_nps(run_session(linux, stripped, timeout=120)[0])
+        for line_end, expected in ((b"\r\n", want), (b"\n", want_lf)):
+            got, _ = run_session(engine, lines, timeout=120, line_end=line_end)
+            check(f"{name}: {case} byte for byte, lines ending in {line_end!r}", mask_nps(got) == expected,
+                  f"{len(got)} bytes, {len(expected)} expected")
+
+
+def process_checks(engine, name):
+    for process_check in PROCESS_CHECKS:
+        try:
+            process_check(engine)
+            check(f"{name}: {process_check.__name__}", True)
+        except (AssertionError, subprocess.TimeoutExpired) as problem:
+            check(f"{name}: {process_check.__name__}", False, str(problem))
+
+
+def bench(engine, name):
+    with tempfile.TemporaryDirectory() as cwd:
+        run = subprocess.run(engine + [BENCH_DEPTH], cwd=cwd, capture_output=True, text=True, timeout=300)
+    nodes = re.search(r"^Nodes searched: (\d+)$", run.stdout, re.M)
+    speed = re.search(r"^Nodes/second: (\d+)$", run.stdout, re.M)
+    check(f"{name}: bench {BENCH_DEPTH} total {BENCH_NODES}", run.returncode == 0 and nodes and int(nodes.group(1)) == BENCH_NODES,
+          f"exit status {run.returncode}, {nodes.group(0) if nodes else 'no total'}")
+    return int(speed.group(1)) if speed else 0
+
+
+def latencies(engine):
+    """Worst isready -> readyok and worst stop -> bestmove during go infinite, in seconds."""
+    ready = stop = 0.0
+    for _ in range(STOP_TRIES):
+        with test_process.Engine(engine) as e:
+            e.send(b"uci\n")
+            if not e.wait_for(rb"^uciok"):
+                return None, None
+            sent = time.monotonic()
+            e.send(b"isready\n")
+            if not e.wait_for(rb"^readyok"):
+                return None, None
+            ready = max(ready, time.monotonic() - sent)
+            e.send(b"position startpos\ngo infinite\n")
+            if not e.wait_for(rb"^info  nps \d+ depth 4 "):
+                return None, None
+            time.sleep(0.3)  # well inside an iteration
+            sent = time.monotonic()
+            e.send(b"stop\n")
+            if not e.wait_for(rb"^bestmove \S+$", timeout=30):
+                return None, None
+            stop = max(stop, time.monotonic() - sent)
+            e.finish()
+    return ready, stop
+
+
+def stop_from_file(engine, name):
+    # Standard input a file: the reader has the whole of it at once, CRLF line ends included.
+    with tempfile.TemporaryFile() as source, tempfile.TemporaryDirectory() as cwd:
+        source.write(b"uci\r\nposition startpos\r\ngo infinite\r\nstop\r\nisready\r\n")
+        source.seek(0)
+        run = subprocess.run(engine, stdin=source, cwd=cwd, capture_output=True, timeout=60)
+    lines = run.stdout.split(b"\n")
+    check(f"{name}: go infinite and stop from a file", run.returncode == 0 and lines[-3:] == [b"readyok ", b"", b""] and
+          any(line.startswith(b"bestmove ") for line in lines), f"exit status {run.returncode}, tail {lines[-4:]}")
+
+
+def games(engine, name, linux):
+    run = subprocess.run([sys.executable, str(ROOT / "tools" / "match" / "match.py"),
+                          "--engine1", shlex.join(engine), "--name1", name, "--engine2", shlex.quote(linux),
+                          "--name2", "linux", "--tc", "4+0.05", "--games", "2", "--concurrency", "2", "--quiet",
+                          "--fail-on-error"], capture_output=True, text=True, timeout=300)
+    check(f"{name}: games against the Linux program without a fault", run.returncode == 0,
+          f"exit status {run.returncode}\n{run.stdout[-1500:]}{run.stderr[-500:]}")
+
+
+def main():
+    linux_dir = pathlib.Path(sys.argv[1]).resolve()
+    linux = str(linux_dir / "tavrik64")
+    problem = missing_tools()
+    if problem:
+        print(f"SKIPPED: {problem}")
+        return SKIPPED
+    build = subprocess.run([str(ROOT / "scripts" / "build-windows.sh"), "--programs"], capture_output=True, text=True)
+    if build.returncode != 0:
+        print(f"FAIL scripts/build-windows.sh --programs:\n{build.stdout}{build.stderr}")
+        return 1
+    # A prefix of its own, so the test neither depends on nor disturbs the user's wine setup.
+    os.environ["WINEPREFIX"] = str(OUT / "wine-prefix")
+    os.environ["WINEDEBUG"] = "-all"
+    subprocess.run(["wine", "cmd", "/c", "exit"], capture_output=True, timeout=300)
+
+    figures = []
+    for bits in ("64", "32"):
+        if (linux_dir / f"tavrik{bits}").exists():
+            figures.append((f"linux tavrik{bits}", bench([str(linux_dir / f"tavrik-bench{bits}")], f"tavrik{bits}"),
+                            *latencies(str(linux_dir / f"tavrik{bits}"))))
+    linux_stop = max(stop for _, _, _, stop in figures)
+    for bits in ("64", "32"):
+        name = f"tavrik{bits}.exe"
+        engine = ["wine", str(OUT / name)]
+        speed = bench(["wine", str(OUT / f"tavrik-bench{bits}.exe")], name)
+        sessions(engine, name, linux)
+        process_checks(engine, name)
+        stop_from_file(engine, name)
+        ready, stop = latencies(engine)
+        limit = linux_stop + (ready or 0) + STOP_SLACK
+        check(f"{name}: stop during go infinite answered within {limit:.3f} s", stop is not None and stop <= limit,
+              f"worst {stop}")
+        games(engine, name, linux)
+        figures.append((name, speed, ready, stop))
+    print(f"\nbench {BENCH_DEPTH} nodes/second, worst isready -> readyok, worst stop -> bestmove ({STOP_TRIES} tries):")
+    for name, speed, ready, stop in figures:
+        print(f"  {name:16} {speed:>9}  {ready or 0:.3f} s  {stop or 0:.3f} s")
+    failed = results.count(False)
+    print(f"{len(results) - failed} passed, {failed} failed")
+    return 1 if failed or not results else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
