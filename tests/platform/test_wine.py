@@ -132,7 +132,7 @@ def stop_from_file(engine, name):
 def games(engine, name, linux):
     run = subprocess.run([sys.executable, str(ROOT / "tools" / "match" / "match.py"),
                           "--engine1", shlex.join(engine), "--name1", name, "--engine2", shlex.quote(linux),
-                          "--name2", "linux", "--tc", "4+0.05", "--games", "2", "--concurrency", "2", "--quiet",
+                          "--name2", "linux", "--tc", "1+0.02", "--games", "2", "--concurrency", "2", "--quiet",
                           "--fail-on-error"], capture_output=True, text=True, timeout=300)
     check(f"{name}: games against the Linux program without a fault", run.returncode == 0,
           f"exit status {run.returncode}\n{run.stdout[-1500:]}{run.stderr[-500:]}")
