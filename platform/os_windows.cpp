@@ -46,7 +46,7 @@ void Queue_Append(const char* text, std::size_t length, bool last) {
 DWORD WINAPI Read_Standard_Input(void*) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   Return_Filter filter;
-  static char chunk[4096], text[sizeof chunk + 1];
+  char chunk[4096], text[sizeof chunk + 1];
   for (;;) {
     DWORD got = 0;
     const bool more = input != nullptr && input != INVALID_HANDLE_VALUE &&
