@@ -6,9 +6,10 @@ usage: test_wine.py LINUX_BUILD_DIR (where tavrik64, tavrik-bench64 and the 32-b
 Builds build-windows/ with scripts/build-windows.sh --programs (incremental), then for
 tavrik64.exe and tavrik32.exe: the reference sessions byte for byte (nps masked), the same
 sessions with lines ending in a carriage return and a line feed, the process checks that
-hold on every system, the bench total, `stop` during `go infinite` through a pipe and from
-a file, and a few games against the Linux program under the match runner. Prints the bench
-speed and the worst stop -> bestmove of each program next to the Linux figures.
+hold on every system, the bench total, perft output as the Linux tool's, `stop` during
+`go infinite` through a pipe and from a file, and a few games against the Linux program
+under the match runner. Prints the bench speed and the worst stop -> bestmove of each
+program next to the Linux figures.
 Exits 77 (skipped) when wine or the cross compilers are missing."""
 import os
 import pathlib
@@ -30,6 +31,7 @@ OUT = ROOT / "build-windows"
 SKIPPED = 77
 BENCH_DEPTH, BENCH_NODES = "5", 176318
 STOP_TRIES = 5
+KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
 # A stop answered through wine may take longer than on Linux by wine's own overhead (the
 # pipe and the reader thread), measured as the worst isready -> readyok under wine.
 STOP_SLACK = 0.25
@@ -87,9 +89,19 @@ def bench(engine, name):
         run = subprocess.run(engine + [BENCH_DEPTH], cwd=cwd, capture_output=True, text=True, timeout=300)
     nodes = re.search(r"^Nodes searched: (\d+)$", run.stdout, re.M)
     speed = re.search(r"^Nodes/second: (\d+)$", run.stdout, re.M)
-    check(f"{name}: bench {BENCH_DEPTH} total {BENCH_NODES}", run.returncode == 0 and nodes and int(nodes.group(1)) == BENCH_NODES,
-          f"exit status {run.returncode}, {nodes.group(0) if nodes else 'no total'}")
+    found = nodes.group(0) if nodes else "no total"
+    ok = run.returncode == 0 and found == f"Nodes searched: {BENCH_NODES}"
+    check(f"{name}: bench {BENCH_DEPTH} total {BENCH_NODES}", ok, f"exit status {run.returncode}, {found}")
     return int(speed.group(1)) if speed else 0
+
+
+def perft(program, name, linux_program):
+    # The divide lines and the total, byte for byte as the Linux tool prints them.
+    for args in (["4"], ["3", KIWIPETE]):
+        got = subprocess.run(program + args, capture_output=True, timeout=120)
+        want = subprocess.run([linux_program] + args, capture_output=True, timeout=120)
+        check(f"{name}: perft {' '.join(args)} as on Linux", got.returncode == 0 and got.stdout == want.stdout,
+              f"exit status {got.returncode}, {len(got.stdout)} bytes, {len(want.stdout)} expected")
 
 
 def latencies(engine):
@@ -164,6 +176,7 @@ def main():
         name = f"tavrik{bits}.exe"
         engine = ["wine", str(OUT / name)]
         speed = bench(["wine", str(OUT / f"tavrik-bench{bits}.exe")], name)
+        perft(["wine", str(OUT / f"tavrik-perft{bits}.exe")], name, str(linux_dir / "tavrik-perft64"))
         sessions(engine, name, linux)
         process_checks(engine, name)
         stop_from_file(engine, name)
