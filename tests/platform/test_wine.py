@@ -7,13 +7,15 @@ Builds build-windows/ with scripts/build-windows.sh --programs (incremental), th
 tavrik64.exe and tavrik32.exe: the reference sessions byte for byte (nps masked), the same
 sessions with lines ending in a carriage return and a line feed, the process checks that
 hold on every system, the bench total, perft output as the Linux tool's, `stop` during
-`go infinite` through a pipe and from a file, and a few games against the Linux program
+`go infinite` through a pipe, from a file and typed on a console, and a few games against the Linux program
 under the match runner. Prints the bench speed and the worst stop -> bestmove of each
 program next to the Linux figures.
 Exits 77 (skipped) when wine or the cross compilers are missing."""
 import os
 import pathlib
+import pty
 import re
+import select
 import shlex
 import shutil
 import subprocess
@@ -141,6 +143,45 @@ def stop_from_file(engine, name):
           any(line.startswith(b"bestmove ") for line in lines), f"exit status {run.returncode}, tail {lines[-4:]}")
 
 
+def console(engine, name):
+    """A person typing: on a terminal, wine gives the program a console. The console echoes
+    and adds its own control sequences, so only the answers are looked for."""
+    pid, terminal = pty.fork()
+    if pid == 0:
+        os.execvp(engine[0], engine)
+    seen = bytearray()
+
+    def wait_for(text, timeout=60):
+        end = time.monotonic() + timeout
+        while text not in seen and time.monotonic() < end:
+            if select.select([terminal], [], [], 0.05)[0]:
+                try:
+                    seen.extend(os.read(terminal, 65536))
+                except OSError:
+                    break
+        return text in seen
+
+    # Typing is lost until the console is set up: ask until the engine answers.
+    ready = False
+    for _ in range(60):
+        os.write(terminal, b"isready\r")
+        ready = wait_for(b"readyok", timeout=0.5)
+        if ready:
+            break
+    os.write(terminal, b"uci\r")
+    ok = ready and wait_for(b"uciok")
+    os.write(terminal, b"position startpos\rgo infinite\r")
+    ok = ok and wait_for(b" depth 4 ")
+    os.write(terminal, b"stop\r")
+    ok = ok and wait_for(b"bestmove ", timeout=5)
+    os.write(terminal, b"quit\r")
+    wait_for(b"never", timeout=1)
+    _, status = os.waitpid(pid, 0)
+    os.close(terminal)
+    check(f"{name}: go infinite, stop and quit typed on a console", ok and os.waitstatus_to_exitcode(status) == 1,
+          f"exit status {os.waitstatus_to_exitcode(status)}, output ends {bytes(seen[-200:])!r}")
+
+
 def games(engine, name, linux):
     run = subprocess.run([sys.executable, str(ROOT / "tools" / "match" / "match.py"),
                           "--engine1", shlex.join(engine), "--name1", name, "--engine2", shlex.quote(linux),
@@ -180,6 +221,7 @@ def main():
         sessions(engine, name, linux)
         process_checks(engine, name)
         stop_from_file(engine, name)
+        console(engine, name)
         ready, stop = latencies(engine)
         limit = linux_stop + (ready or 0) + STOP_SLACK
         check(f"{name}: stop during go infinite answered within {limit:.3f} s", stop is not None and stop <= limit,
