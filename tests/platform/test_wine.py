@@ -216,6 +216,12 @@ def main():
     for bits in ("64", "32"):
         name = f"tavrik{bits}.exe"
         engine = ["wine", str(OUT / name)]
+        usage = subprocess.run(["wine", str(OUT / f"tavrik-perft{bits}.exe")], capture_output=True, timeout=120)
+        if usage.returncode != 2:
+            check(f"{name}: wine runs {bits}-bit programs", False,
+                  "no usage message from the perft program" + (" (Debian: wine32 with the i386 architecture)"
+                                                                if bits == "32" else ""))
+            continue
         speed = bench(["wine", str(OUT / f"tavrik-bench{bits}.exe")], name)
         perft(["wine", str(OUT / f"tavrik-perft{bits}.exe")], name, str(linux_dir / "tavrik-perft64"))
         sessions(engine, name, linux)
