@@ -205,6 +205,7 @@ def main():
     # A prefix of its own, so the test neither depends on nor disturbs the user's wine setup.
     os.environ["WINEPREFIX"] = str(OUT / "wine-prefix")
     os.environ["WINEDEBUG"] = "-all"
+    # The first program in a new prefix waits for wine to set the prefix up: not in any figure.
     subprocess.run(["wine", "cmd", "/c", "exit"], capture_output=True, timeout=300)
 
     figures = []
@@ -212,15 +213,14 @@ def main():
         if (linux_dir / f"tavrik{bits}").exists():
             figures.append((f"linux tavrik{bits}", bench([str(linux_dir / f"tavrik-bench{bits}")], f"tavrik{bits}"),
                             *latencies(str(linux_dir / f"tavrik{bits}"))))
-    linux_stop = max(stop for _, _, _, stop in figures)
+    linux_stop = max((stop or 0) for _, _, _, stop in figures)
     for bits in ("64", "32"):
         name = f"tavrik{bits}.exe"
         engine = ["wine", str(OUT / name)]
         usage = subprocess.run(["wine", str(OUT / f"tavrik-perft{bits}.exe")], capture_output=True, timeout=120)
         if usage.returncode != 2:
-            check(f"{name}: wine runs {bits}-bit programs", False,
-                  "no usage message from the perft program" + (" (Debian: wine32 with the i386 architecture)"
-                                                                if bits == "32" else ""))
+            hint = " (Debian: wine32, with the i386 architecture)" if bits == "32" else ""
+            check(f"{name}: wine runs {bits}-bit programs", False, "the perft program gave no usage message" + hint)
             continue
         speed = bench(["wine", str(OUT / f"tavrik-bench{bits}.exe")], name)
         perft(["wine", str(OUT / f"tavrik-perft{bits}.exe")], name, str(linux_dir / "tavrik-perft64"))
