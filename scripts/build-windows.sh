@@ -12,7 +12,7 @@ case "${1:-}" in
   --programs) zip=0 ;;
   *) echo "usage: build-windows.sh [--programs]" >&2; exit 2 ;;
 esac
-./scripts/deps.sh windows
+./scripts/deps.sh windows || echo "build-windows.sh: the cross compilers could not be installed" >&2
 for compiler in x86_64-w64-mingw32-g++ i686-w64-mingw32-g++; do
   if ! command -v "$compiler" >/dev/null; then
     echo "build-windows.sh: $compiler is missing (Debian: g++-mingw-w64-x86-64, g++-mingw-w64-i686)" >&2
@@ -34,16 +34,18 @@ echo "Windows programs in $out"
 [ "$zip" = 1 ] || exit 0
 
 # The zip: both engines, the text for Windows users and the licence, with Windows line ends.
+rm -rf "$out/zip" "$out/tavrik-windows.zip"
 if [ ! -f LICENSE ]; then
   echo "build-windows.sh: no LICENSE file in the repository, so no zip was made" >&2
   exit 1
 fi
 stage=$out/zip/tavrik
-rm -rf "$out/zip" "$out/tavrik-windows.zip"
 mkdir -p "$stage"
 cp "$out/tavrik64.exe" "$out/tavrik32.exe" "$stage/"
 sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"
 sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
-(cd "$out/zip" && cmake -E tar cf "$out/tavrik-windows.zip" --format=zip tavrik)
+# Made under another name and renamed, so a zip that failed halfway never looks finished.
+(cd "$out/zip" && cmake -E tar cf "$out/zip/partial.zip" --format=zip tavrik)
+mv "$out/zip/partial.zip" "$out/tavrik-windows.zip"
 rm -rf "$out/zip"
 echo "zip: $out/tavrik-windows.zip"
