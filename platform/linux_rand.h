@@ -6,10 +6,10 @@
 #include <cstdint>
 
 struct Linux_Rand {
-  std::uint32_t ring[34];
+  std::uint32_t ring[34] = {};
   int next = 0;  // index of the oldest word, the one the next output replaces
 
-  explicit Linux_Rand(std::uint32_t seed = 1) {
+  constexpr explicit Linux_Rand(std::uint32_t seed = 1) {
     std::int32_t word = std::int32_t(seed == 0 ? 1 : seed);
     ring[0] = std::uint32_t(word);
     for (int i = 1; i < 31; ++i) {
@@ -22,7 +22,7 @@ struct Linux_Rand {
     for (int i = 0; i < 310; ++i) Step();
   }
 
-  std::uint32_t Step() {
+  constexpr std::uint32_t Step() {
     // word[k] = word[k - 31] + word[k - 3]; the ring holds the last 34 words.
     const std::uint32_t value = ring[(next + 3) % 34] + ring[(next + 31) % 34];
     ring[next] = value;
@@ -30,5 +30,5 @@ struct Linux_Rand {
     return value;
   }
 
-  int operator()() { return int(Step() >> 1); }
+  constexpr int operator()() { return int(Step() >> 1); }
 };

@@ -140,6 +140,6 @@ void Os_Restore_Output(int handle) {
 
 // This C library draws another sequence than the Linux one, and the keys must be the same.
 int Os_Rand() {
-  static Linux_Rand generator;
+  static constinit Linux_Rand generator;
   return generator();
 }

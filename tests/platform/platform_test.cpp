@@ -18,8 +18,8 @@ TEST(LinuxRand, DrawsTheLibrarySequence) {
       if (copy() != std::rand()) first_difference = i;
     EXPECT_EQ(first_difference, -1) << "seed " << seed;
   }
-  // Unseeded, the library starts as if seeded with 1.
-  EXPECT_EQ(Linux_Rand()(), 1804289383);
+  // Unseeded, the library starts as if seeded with 1; the state is ready at compile time.
+  static_assert(Linux_Rand()() == 1804289383);
 }
 
 namespace {
