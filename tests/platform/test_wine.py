@@ -5,11 +5,12 @@ usage: test_wine.py LINUX_BUILD_DIR (where tavrik64, tavrik-bench64 and the 32-b
 
 Builds build-windows/ with scripts/build-windows.sh --programs (incremental), then for
 tavrik64.exe and tavrik32.exe: the reference sessions byte for byte (nps masked), the same
-sessions with lines ending in a carriage return and a line feed, the process checks that
-hold on every system, the bench total, perft output as the Linux tool's, `stop` during
-`go infinite` through a pipe, from a file and typed on a console, and a few games against the Linux program
-under the match runner. Prints the bench speed and the worst stop -> bestmove of each
-program next to the Linux figures.
+sessions with lines ending in a carriage return and a line feed, --strict-uci, the process
+checks that hold on every system, the bench total (of the bench program and of `bench`),
+perft output as the Linux tool's, `stop` during `go infinite` through a pipe, from a file
+and typed on a console, and a few games against the Linux program under the match runner.
+Prints the bench speed and the worst stop -> bestmove of each program next to the Linux
+figures.
 Exits 77 (skipped) when wine or the cross compilers are missing."""
 import os
 import pathlib
@@ -75,6 +76,16 @@ def sessions(engine, name, linux):
             got, _ = run_session(engine, lines, timeout=120, line_end=line_end)
             check(f"{name}: {case} byte for byte, lines ending in {line_end!r}", mask_nps(got) == expected,
                   f"{len(got)} bytes, {len(expected)} expected")
+
+
+def strict_lines(engine, name):
+    # --strict-uci drops the blanks before line feeds, written through the same binary output.
+    case = ROOT / "tests" / "uci" / "transcripts" / "01-start-depth6"
+    lines = case.with_suffix(".uci").read_bytes().splitlines()
+    want = re.sub(rb" +\n", b"\n", case.with_suffix(".out").read_bytes())
+    got, _ = run_session(engine + ["--strict-uci"], lines, timeout=120)
+    check(f"{name}: --strict-uci on {case.name}", re.sub(rb" +\n", b"\n", mask_nps(got)) == want and
+          re.search(rb" \n", got) is None, f"{len(got)} bytes")
 
 
 def process_checks(engine, name):
@@ -223,8 +234,10 @@ def main():
             check(f"{name}: wine runs {bits}-bit programs", False, "the perft program gave no usage message" + hint)
             continue
         speed = bench(["wine", str(OUT / f"tavrik-bench{bits}.exe")], name)
+        bench(engine + ["bench"], f"{name} bench")
         perft(["wine", str(OUT / f"tavrik-perft{bits}.exe")], name, str(linux_dir / "tavrik-perft64"))
         sessions(engine, name, linux)
+        strict_lines(engine, name)
         process_checks(engine, name)
         stop_from_file(engine, name)
         console(engine, name)
