@@ -3,8 +3,8 @@
 
 usage: test_wine.py LINUX_BUILD_DIR (where tavrik64, tavrik-bench64 and the 32-bit ones are)
 
-Builds build-windows/ with scripts/build-windows.sh --programs (incremental), then for
-tavrik64.exe and tavrik32.exe: the reference sessions byte for byte (nps masked), the same
+Builds build-windows/ with scripts/build-windows.sh (incremental) and looks into its zip,
+then for tavrik64.exe and tavrik32.exe: the reference sessions byte for byte (nps masked), the same
 sessions with lines ending in a carriage return and a line feed, --strict-uci, the process
 checks that hold on every system, the bench total (of the bench program and of `bench`),
 perft output as the Linux tool's, `stop` during `go infinite` through a pipe, from a file
@@ -23,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
@@ -50,6 +51,20 @@ results = []
 def check(name, ok, detail=""):
     results.append(bool(ok))
     print(f"{'ok  ' if ok else 'FAIL'} {name}" + (f": {detail}" if detail and not ok else ""), flush=True)
+
+
+def zip_contents():
+    # What a Windows user unpacks: the two engines as built, and the texts with CR LF line ends.
+    with zipfile.ZipFile(OUT / "tavrik-windows.zip") as archive:
+        names = sorted(name for name in archive.namelist() if not name.endswith("/"))
+        want = ["tavrik/LICENSE.txt", "tavrik/README.txt", "tavrik/tavrik32.exe", "tavrik/tavrik64.exe"]
+        check("zip holds both engines, the text for Windows users and the licence", names == want, f"{names}")
+        if names == want:
+            engines = ("tavrik64.exe", "tavrik32.exe")
+            same = all(archive.read(f"tavrik/{exe}") == (OUT / exe).read_bytes() for exe in engines)
+            text = archive.read("tavrik/README.txt") + archive.read("tavrik/LICENSE.txt")
+            check("zip: the engines as built, the texts with CR LF", same and b"\n" in text and
+                  text.count(b"\n") == text.count(b"\r\n"))
 
 
 def missing_tools():
@@ -209,10 +224,11 @@ def main():
     if problem:
         print(f"SKIPPED: {problem}")
         return SKIPPED
-    build = subprocess.run([str(ROOT / "scripts" / "build-windows.sh"), "--programs"], capture_output=True, text=True)
+    build = subprocess.run([str(ROOT / "scripts" / "build-windows.sh")], capture_output=True, text=True)
     if build.returncode != 0:
-        print(f"FAIL scripts/build-windows.sh --programs:\n{build.stdout}{build.stderr}")
+        print(f"FAIL scripts/build-windows.sh:\n{build.stdout}{build.stderr}")
         return 1
+    zip_contents()
     # A prefix of its own, so the test neither depends on nor disturbs the user's wine setup.
     os.environ["WINEPREFIX"] = str(OUT / "wine-prefix")
     os.environ["WINEDEBUG"] = "-all"
