@@ -62,6 +62,9 @@ Read_Status Read_Line(char* buffer, std::size_t capacity) {
 
 bool Input_Pending() {
   if (Line_Buffered() || at_end) return true;
+  // A full buffer without a line feed holds the start of a line too long to keep; only reading
+  // that line makes room, and a read into no room would look like the end of input.
+  if (raw_end - raw_start == sizeof raw) return true;
   if (!Os_Input_Waiting()) return false;
   Fill();
   return Line_Buffered() || at_end;

@@ -6,6 +6,10 @@ i64 iteration_start = 0;
 i64 clock_now = 0;
 double time_limit = -30;
 
+namespace {
+i64 move_deadline = -1;  // wall microseconds; negative: no cap
+}
+
 i64 Clock_Reading() { return Os_Process_Microseconds(); }
 
 void Read_Clock() { clock_now = Clock_Reading(); }
@@ -14,3 +18,9 @@ double Elapsed_Seconds() {
   const double seconds = double(clock_now - iteration_start) / 1000000.0;
   return seconds < 0.01 ? 0.01 : seconds;
 }
+
+i64 Wall_Reading() { return Os_Wall_Microseconds(); }
+
+void Move_Cap_Start(i64 start, double seconds) { move_deadline = seconds < 0 ? -1 : start + i64(seconds * 1000000.0); }
+
+bool Move_Cap_Reached() { return move_deadline >= 0 && Wall_Reading() >= move_deadline; }

@@ -1,4 +1,5 @@
-// Processor-time clock of the process, in microseconds, and the hard time limit.
+// Processor-time clock of the process, in microseconds, and the hard time limit; the cap on a
+// whole move on the wall clock.
 #pragma once
 #include "board/types.h"
 
@@ -10,3 +11,10 @@ extern double time_limit;
 i64 Clock_Reading();
 void Read_Clock();
 double Elapsed_Seconds();
+
+// Hosts count their clocks in wall time, and on a busy machine the process gets less processor
+// time than wall time passes, so the cap on a whole move is a wall-clock deadline. The cap runs
+// from start (a wall reading); a negative cap sets none.
+void Move_Cap_Start(i64 start, double seconds);
+bool Move_Cap_Reached();
+i64 Wall_Reading();

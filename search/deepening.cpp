@@ -11,12 +11,13 @@
 #include "search/clock.h"
 #include "search/ordering.h"
 #include "search/output.h"
+#include "search/polling.h"
 #include "search/root.h"
 #include "search/state.h"
 
 Search_Limits Plan_Search(int white_to_move, u8 depth, u8 movestogo, u8 infinite, double wtime, double btime,
                           double winc, double binc, double movetime) {
-  Search_Limits l{-1.0, 0, 0, 50};
+  Search_Limits l{-1.0, 0, -1.0, 50};
   if (depth != 255) {
     l.max_depth = depth;
   } else if (infinite) {
@@ -32,14 +33,12 @@ Search_Limits Plan_Search(int white_to_move, u8 depth, u8 movestogo, u8 infinite
   }
   if (l.budget != -1.0) l.budget /= 3;
   l.time_limit = 30 * l.budget;
-  // When the increment dominates, 30 budgets can exceed the clock itself, and iterations that
-  // each stay within their limits can add up past it: the move as a whole never takes more
-  // than a quarter of the time left.
+  // On a clock the whole move stays within a quarter of the time left, whatever the budget:
+  // when the increment dominates, iterations that each stay within their limits can add up
+  // past the clock itself. A clock at or below zero leaves time for the first iteration only.
   const double clock_left = white_to_move ? wtime : btime;
-  if (depth == 255 && !infinite && movetime == -1.0 && clock_left > 0) {
-    l.move_cap = clock_left / 4;
-    if (l.time_limit > l.move_cap) l.time_limit = l.move_cap;
-  }
+  if (depth == 255 && !infinite && movetime == -1.0 && clock_left != -1.0)
+    l.move_cap = clock_left > 0 ? clock_left / 4 : 0;
   return l;
 }
 
@@ -80,17 +79,12 @@ void Deepen(Bitboard& p, const Search_Limits& limits) {
   completed.length = 0;
   completed.score_move = 0;
   bool mate_found = false;
-  const i64 search_start = Clock_Reading();
   for (int d = 1; limits.max_depth > 0; ) {
     if (mate_found || d >= 51 || stop_search) break;
+    if (d > 1 && Move_Cap_Reached()) break;
     root_node_count = 0;
     node_count = 0;
     iteration_start = Clock_Reading();
-    if (limits.move_cap > 0) {
-      const double left = limits.move_cap - double(iteration_start - search_start) / 1000000.0;
-      if (d > 1 && left <= 0) break;
-      time_limit = left < limits.time_limit ? (left > 0.001 ? left : 0.001) : limits.time_limit;
-    }
     const i32 score = Root_Search<Us>(p, list, u8(d));
     Read_Clock();
     const double elapsed = Elapsed_Seconds();
@@ -126,9 +120,13 @@ void Deepen(Bitboard& p, const Search_Limits& limits) {
 
 void Test_Deepening(Bitboard& p, u8 depth, u8 movestogo, u8 infinite, double wtime, double btime, double winc,
                     double binc, double movetime) {
+  const i64 go_read = Wall_Reading();  // the host's clock runs from the go line on
   Test_Log_Open();
   const Search_Limits limits = Plan_Search(p.colour_move, depth, movestogo, infinite, wtime, btime, winc, binc, movetime);
   time_limit = limits.time_limit;
+  Move_Cap_Start(go_read, limits.move_cap);
+  // Without a limit only the host can end the search; once its input is gone, nobody will.
+  end_of_input_stops = depth == 255 && infinite;
   p.value_white_material = u16(White_Material(p));
   p.value_black_material = u16(Black_Material(p));
   Full_Hash_Key(p);

@@ -32,25 +32,28 @@ TEST_F(PlanSearch, BudgetAndLimitsFromTheGoParameters) {
     double budget, time_limit, move_cap;
   };
   const Case cases[] = {
-      {"depth 5", 0, 1, 5, none8, 0, none, none, 0, 0, none, 5, -1, -30, 0},
-      {"depth wins over clocks", 0, 1, 5, none8, 0, 60, 60, 0, 0, 3, 5, -1, -30, 0},
-      {"depth 0", 0, 1, 0, none8, 0, none, none, 0, 0, none, 0, -1, -30, 0},
-      {"infinite", 0, 1, none8, none8, 1, 60, 60, 0, 0, none, 50, -1, -30, 0},
-      {"movetime 3000", 0, 1, none8, none8, 0, none, none, 0, 0, 3.0, 50, 1.0, 30.0, 0},
-      {"movetime 0", 0, 1, none8, none8, 0, none, none, 0, 0, 0.0, 50, 0.0, 0.0, 0},
+      {"depth 5", 0, 1, 5, none8, 0, none, none, 0, 0, none, 5, -1, -30, -1},
+      {"depth wins over clocks", 0, 1, 5, none8, 0, 60, 60, 0, 0, 3, 5, -1, -30, -1},
+      {"depth 0", 0, 1, 0, none8, 0, none, none, 0, 0, none, 0, -1, -30, -1},
+      {"infinite", 0, 1, none8, none8, 1, 60, 60, 0, 0, none, 50, -1, -30, -1},
+      {"movetime 3000", 0, 1, none8, none8, 0, none, none, 0, 0, 3.0, 50, 1.0, 30.0, -1},
+      {"movetime 0", 0, 1, none8, none8, 0, none, none, 0, 0, 0.0, 50, 0.0, 0.0, -1},
       {"wtime 60000 btime 60000", 0, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 0.25, 7.5, 15},
       {"the same for black", 0, 0, none8, none8, 0, 60, 30, 0, 0, none, 50, 0.125, 3.75, 7.5},
       {"with increments", 0, 1, none8, none8, 0, 300, 300, 2, 2, none, 50, 5.75 / 3, 57.5, 75},
       {"black's increment", 0, 0, none8, none8, 0, 300, 300, 5, 2, none, 50, 5.75 / 3, 57.5, 75},
-      {"ply 100: F 30", 100, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 60.0 / 30 / 3, 15.0, 15},
-      {"ply 119: F 21", 119, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 60.0 / 21 / 3, 15.0, 15},
-      // F never drops below 20; neither an iteration nor the whole move may take more than a
-      // quarter of the clock.
-      {"ply 140: F 20", 140, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 1.0, 15.0, 15},
-      {"increment beyond the clock", 0, 1, none8, none8, 0, 1, 1, 10, 10, none, 50, (10 + 1.0 / 80) / 3, 0.25, 0.25},
-      {"movestogo alone", 0, 1, none8, 30, 0, none, none, 0, 0, none, 50, -1.0 / 80 / 3, -30.0 / 80 / 3, 0},
+      {"ply 100: F 30", 100, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 60.0 / 30 / 3, 20.0, 15},
+      {"ply 119: F 21", 119, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 60.0 / 21 / 3, 600.0 / 21, 15},
+      // F never drops below 20. The iteration limit stays 30 budgets even where that exceeds
+      // the cap on the whole move, a quarter of the clock.
+      {"ply 140: F 20", 140, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 1.0, 30.0, 15},
+      {"increment beyond the clock", 0, 1, none8, none8, 0, 1, 1, 10, 10, none, 50, (10 + 1.0 / 80) / 3,
+       10 * (10 + 1.0 / 80), 0.25},
+      {"clock at zero: the first iteration only", 0, 1, none8, none8, 0, 0, 5, 1, 1, none, 50, 1.0 / 3, 10, 0},
+      {"clock below zero", 0, 0, none8, none8, 0, 5, -0.5, 1, 1, none, 50, (1 - 0.5 / 80) / 3, 10 - 5.0 / 80, 0},
+      {"movestogo alone", 0, 1, none8, 30, 0, none, none, 0, 0, none, 50, -1.0 / 80 / 3, -30.0 / 80 / 3, -1},
       {"movestogo with a clock", 0, 1, none8, 30, 0, 60, 60, 0, 0, none, 50, 0.25, 7.5, 15},
-      {"go alone", 0, 1, none8, none8, 0, none, none, 0, 0, none, 0, -1, -30, 0},
+      {"go alone", 0, 1, none8, none8, 0, none, none, 0, 0, none, 0, -1, -30, -1},
   };
   for (const Case& c : cases) {
     game_ply = c.ply;
@@ -89,6 +92,19 @@ TEST(Clock, CountsProcessorTimeNotWallTime) {
   while (Clock_Reading() - clock_now < 20000 && std::chrono::steady_clock::now() < give_up)
     for (int i = 0; i < 100000; ++i) sink = sink + u64(i);
   EXPECT_GE(Clock_Reading() - clock_now, 20000);
+}
+
+TEST(Clock, MoveCapRunsOnTheWallClock) {
+  // A sleeping process uses no processor time, as a starved one on a busy machine does not;
+  // the host's clock runs on all the same.
+  Move_Cap_Start(Wall_Reading(), 0.05);
+  EXPECT_FALSE(Move_Cap_Reached());
+  usleep(100000);
+  EXPECT_TRUE(Move_Cap_Reached());
+  Move_Cap_Start(Wall_Reading() - 1000, 0);
+  EXPECT_TRUE(Move_Cap_Reached()) << "a cap of zero";
+  Move_Cap_Start(Wall_Reading() - 1000000000, -1);
+  EXPECT_FALSE(Move_Cap_Reached()) << "no cap";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 from session import command, mask_nps
 
@@ -63,6 +64,10 @@ class Engine:
             self.cond.wait_for(lambda: re.search(pattern, bytes(self.out), re.M) or self.ended, timeout)
             return re.search(pattern, bytes(self.out), re.M) is not None
 
+    def processor_seconds(self):
+        """Processor time the ended process used (after finish)."""
+        return self.usage.ru_utime + self.usage.ru_stime
+
     def output(self):
         with self.cond:
             return bytes(self.out)
@@ -73,7 +78,16 @@ class Engine:
             self.proc.stdin.close()
         except BrokenPipeError:
             pass
-        status = self.proc.wait(timeout)
+        # Reaped by hand for its resource usage, within the same time limit as a wait.
+        give_up = time.monotonic() + timeout
+        while True:
+            pid, raw, self.usage = os.wait4(self.proc.pid, os.WNOHANG)
+            if pid:
+                break
+            if time.monotonic() > give_up:
+                raise subprocess.TimeoutExpired(self.proc.args, timeout)
+            time.sleep(0.01)
+        self.proc.returncode = status = os.waitstatus_to_exitcode(raw)
         self.thread.join(timeout)
         return self.output(), status
 
@@ -180,15 +194,62 @@ def quit_during_search(engine):
 
 
 def end_of_input_during_search(engine):
-    # Closing input right after go must not cut the search short.
-    session = b"uci\nposition startpos\ngo depth 4\n"
-    out, status = run(engine, session)
+    # Every search with a limit runs to its end when input closes right after go: depth-limited
+    # ones print what they print with input open, timed ones keep deepening until an iteration
+    # has taken longer than their budget (processor seconds).
+    for go in (b"go depth 4", b"go infinite depth 4"):
+        session = b"uci\nposition startpos\n" + go + b"\n"
+        out, status = run(engine, session)
+        expect_equal(status, 0, f"exit status after {go!r}")
+        with Engine(engine) as e:
+            e.send(session)
+            expect(e.wait_for(rb"^bestmove "), f"no bestmove after {go!r}")
+            paced, _ = e.finish()
+        expect_equal(mask_nps(out), mask_nps(paced), f"output of {go!r} with input closed at once")
+    for go, budget in ((b"go movetime 900", 0.3), (b"go wtime 24000 btime 24000", 0.1)):
+        with Engine(engine) as e:
+            e.send(b"uci\nposition startpos\n" + go + b"\n")
+            out, status = e.finish()
+            used = e.processor_seconds()
+        expect_equal(status, 0, f"exit status after {go!r}")
+        expect(out.endswith(b"\n") and out.splitlines()[-1].startswith(b"bestmove "), f"{go!r} ends without bestmove")
+        expect(used >= budget, f"{go!r} with input closed used {used:.3f} s, less than its budget {budget} s")
+
+
+def end_of_input_ends_infinite_search(engine):
+    # Nothing else could ever end it: the search stops as at stop, then the program ends as at
+    # any end of input.
+    out, status = run(engine, SEARCH)
     expect_equal(status, 0, "exit status")
+    lines = out.splitlines()
+    expect(re.fullmatch(rb"bestmove [a-h][1-8][a-h][1-8]", lines[-1]) is not None, f"last line {lines[-1]!r}")
+    expect(re.match(rb"info  nps \d+ depth \d+ ", lines[-2]) is not None, f"before bestmove {lines[-2]!r}")
+
+
+def long_line_during_search(engine):
+    # More than the input buffer holds, sent while the search polls: the line is dropped, and
+    # neither it nor the full buffer reads as the end of input.
     with Engine(engine) as e:
-        e.send(session)
-        expect(e.wait_for(rb"^bestmove "), "no bestmove")
-        paced, _ = e.finish()
-    expect_equal(mask_nps(out), mask_nps(paced), "output with input closed at once")
+        e.send(SEARCH)
+        expect(e.wait_for(rb"^info  nps \d+ depth 3 "), "the search does not reach depth 3")
+        for _ in range(10):
+            e.send(b"x" * 10000)
+        e.send(b"\n")
+        expect(not e.wait_for(rb"^bestmove", timeout=2), "the search ended at the long line")
+        e.send(b"stop\nisready\n")
+        expect(e.wait_for(rb"^readyok $"), "no readyok after the search")
+        out, status = e.finish()
+    expect_equal(status, 0, "exit status")
+
+
+def no_time_on_a_clock(engine):
+    # A clock at zero leaves time for the first iteration only, however large the increment.
+    out, status = run(engine, b"uci\nposition startpos\ngo wtime 0 btime 0 winc 60000 binc 60000\n")
+    expect_equal(status, 0, "exit status")
+    lines = out.splitlines()
+    iterations = [l for l in lines if l.startswith(b"info  nps ")]
+    expect(len(iterations) == 1 and b" depth 1 " in iterations[0], f"iterations {iterations!r}")
+    expect(lines[-1].startswith(b"bestmove "), f"last line {lines[-1]!r}")
 
 
 def long_move_list(engine):
@@ -289,7 +350,8 @@ def arguments(engine):
 
 
 CHECKS = [exit_status, last_line_without_line_feed, long_lines, flush_before_read, stop_in_same_write,
-          lines_dropped_during_search, quit_during_search, end_of_input_during_search, long_move_list,
+          lines_dropped_during_search, quit_during_search, end_of_input_during_search,
+          end_of_input_ends_infinite_search, long_line_during_search, no_time_on_a_clock, long_move_list,
           hash_before_uci, test_log, unwritable_directory, strict_uci, arguments]
 
 
