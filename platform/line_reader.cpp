@@ -69,3 +69,8 @@ bool Input_Pending() {
   Fill();
   return Line_Buffered() || at_end;
 }
+
+void Line_Reader_Reset() {
+  raw_start = raw_end = 0;
+  at_end = false;
+}

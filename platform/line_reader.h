@@ -12,3 +12,6 @@ Read_Status Read_Line(char* buffer, std::size_t capacity);
 // Whether a whole line (or the end of input) can be read without waiting. Lines the stream
 // has already buffered count, so a burst such as "go infinite" and "stop" is seen.
 bool Input_Pending();
+
+// Forgets buffered input and a seen end of input, as if a new stream began (for harnesses).
+void Line_Reader_Reset();

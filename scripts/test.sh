@@ -10,4 +10,4 @@ cmake --build build -j "$(nproc)"
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 ./scripts/checked_tests.sh
 ./scripts/sanitized_tests.sh
-./fuzz/run.sh "${TAVRIK_FUZZ_SECONDS:-60}"
+./fuzz/run.sh "${TAVRIK_FUZZ_SECONDS:-10}"

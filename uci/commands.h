@@ -6,6 +6,15 @@ void Position_Command(Bitboard& position, const char* line);
 void Apply_Move_Text(Bitboard& position, const char* text);
 void Go_Command(Bitboard& position, const char* line);
 
+// The values of a go line; -1 (255 in 8 bits) and -1.0 stand for a keyword not given.
+struct Go_Parameters {
+  i32 depth = -1;
+  i32 movestogo = -1;
+  u8 infinite = 0;
+  double wtime = -1.0, btime = -1.0, winc = 0.0, binc = 0.0, movetime = -1.0;  // seconds
+};
+Go_Parameters Parse_Go_Line(const char* line);
+
 // Keys and the default table, as `uci` sets them up.
 void Engine_Init();
 

@@ -8,13 +8,6 @@
 
 namespace {
 
-struct Go_Parameters {
-  i32 depth = -1;
-  i32 movestogo = -1;
-  u8 infinite = 0;
-  double wtime = -1.0, btime = -1.0, winc = 0.0, binc = 0.0, movetime = -1.0;
-};
-
 // Splits on blanks only; a run of blanks is one separator.
 const char* Next_Token(char*& at) {
   while (*at == ' ') ++at;
@@ -25,7 +18,9 @@ const char* Next_Token(char*& at) {
   return token;
 }
 
-Go_Parameters Parse(const char* line) {
+}  // namespace
+
+Go_Parameters Parse_Go_Line(const char* line) {
   static char go_buffer[65536];
   std::strncpy(go_buffer, line, sizeof go_buffer - 1);
   go_buffer[sizeof go_buffer - 1] = 0;
@@ -53,10 +48,8 @@ Go_Parameters Parse(const char* line) {
   return g;
 }
 
-}  // namespace
-
 void Go_Command(Bitboard& p, const char* line) {
-  const Go_Parameters g = Parse(line);
+  const Go_Parameters g = Parse_Go_Line(line);
   if (!hash_table) {
     // The search needs real keys and a table even when the host skipped `uci`.
     std::fputs("WARNING ! go before uci\n", stdout);
