@@ -35,10 +35,14 @@ Search_Limits Plan_Search(int white_to_move, u8 depth, u8 movestogo, u8 infinite
   l.time_limit = 30 * l.budget;
   // On a clock the whole move stays within a quarter of the time left, whatever the budget:
   // when the increment dominates, iterations that each stay within their limits can add up
-  // past the clock itself. A clock at or below zero leaves time for the first iteration only.
+  // past the clock itself. The host's clock also runs while the engine waits for a processor
+  // and while the host reads and writes, which the engine cannot see; on a busy machine that
+  // takes tens of milliseconds a move, more than short increments give back, so a reserve is
+  // kept out of the cap. A clock within the reserve leaves time for the first iteration only.
+  constexpr double host_reserve = 0.2;  // seconds
   const double clock_left = white_to_move ? wtime : btime;
   if (depth == 255 && !infinite && movetime == -1.0 && clock_left != -1.0)
-    l.move_cap = clock_left > 0 ? clock_left / 4 : 0;
+    l.move_cap = clock_left > host_reserve ? (clock_left - host_reserve) / 4 : 0;
   return l;
 }
 
