@@ -20,9 +20,9 @@
   } while (0)
 
 // The engine writes to stdout; the harness reads back what one call wrote.
-class Output_Capture {
+class Memory_Output {
  public:
-  Output_Capture() {
+  Memory_Output() {
     stream_ = fmemopen(text_, sizeof text_ - 1, "w");
     HARNESS_REQUIRE(stream_ != nullptr, "no memory stream");
     stdout = stream_;  // the C library lets a program point its standard streams elsewhere

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t line_capacity = 65534;  // the command loop's buffer
 char line[line_capacity];
-Output_Capture* output;
+Memory_Output* output;
 
 struct State {
   Bitboard position;
@@ -34,7 +34,7 @@ bool Unchanged(const Bitboard& p) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Zobrist_Init();
-  static Output_Capture capture;
+  static Memory_Output capture;
   output = &capture;
   return 0;
 }
