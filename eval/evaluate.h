@@ -5,6 +5,8 @@
 #include "board/bitboard.h"
 #include "board/side.h"
 #include "board/tables.h"
+#include "eval/eval_side.h"
+#include "eval/pawn_cache.h"
 #include "eval/tables.h"
 
 namespace eval_detail {
@@ -13,32 +15,6 @@ namespace eval_detail {
 constexpr u16 endgame_material = 1800;
 constexpr i32 missing_shelter_pawn = 20;
 constexpr i32 shut_in_rook = 50;
-constexpr i32 free_file = 10;
-constexpr i32 doubled_file = 10;
-
-// What the evaluation of one colour needs beyond the record's colour accessors.
-template <Color Us>
-struct Eval_Side;
-
-template <>
-struct Eval_Side<WHITE> {
-  static constexpr int flip = 0;  // square ^ flip: the square as White would see it
-  // Shelter squares are k + 7, k + 8 and k + 9 taken by index, so a king on a2 counts h2 and one
-  // on h2 counts a4. Only the corner wraps are cut: k + 7 from a1, k + 9 from h1.
-  static constexpr int shelter_7 = 7, shelter_8 = 8, shelter_9 = 9;
-  static constexpr int no_shelter_7_from = A1, no_shelter_9_from = H1;
-  static constexpr const auto& ahead = ray_north;
-};
-
-template <>
-struct Eval_Side<BLACK> {
-  static constexpr int flip = 56;
-  // By index as well, and not White's mirror at the side edges: a king on h7 counts a7 and one
-  // on a7 counts h5. The corner cuts are k - 7 from h8 and k - 9 from a8.
-  static constexpr int shelter_7 = -7, shelter_8 = -8, shelter_9 = -9;
-  static constexpr int no_shelter_7_from = H8, no_shelter_9_from = A8;
-  static constexpr const auto& ahead = ray_south;
-};
 
 // A king on its last rank has shelter squares off the board: they count as missing pawns.
 template <Color Us>
@@ -65,12 +41,11 @@ inline i32 King_Middlegame(const Bitboard& position, int k) {
 }
 
 // The pawns push on the wing away from their king; seen_king is the king square as White sees it.
-template <Color Us>
-inline const eval_tables::Small* Pawn_Placement(int seen_king, bool endgame) {
-  if (endgame) return pawn_endgame_table[Us].data();
-  if (seen_king == G1 || seen_king == H1) return pawn_kingside_king_table[Us].data();
-  if (seen_king <= C1) return pawn_queenside_king_table[Us].data();
-  return pawn_centre_king_table[Us].data();
+inline Placement_Choice Pawn_Placement(int seen_king, bool endgame) {
+  if (endgame) return endgame_placement;
+  if (seen_king == G1 || seen_king == H1) return kingside_placement;
+  if (seen_king <= C1) return queenside_placement;
+  return centre_placement;
 }
 
 // Squares a rook reaches along its file, the first piece each way included unless it is ours.
@@ -83,9 +58,9 @@ inline i32 Rook_Mobility(const Bitboard& position, int r) {
   return Pop_Count((up | down) & ~Colour_Set<Us>(position));
 }
 
-// Every term of one colour, positive when good for that colour.
+// Every term of one colour but its pawn structure, positive when good for that colour.
 template <Color Us>
-inline i32 Side_Score(const Bitboard& position) {
+inline i32 Side_Score(const Bitboard& position, const Pawn_Entry& pawns) {
   using S = Eval_Side<Us>;
   const u64* own = Piece_Sets<Us>(position);
   const bool endgame = ::Material<Side<Us>::them>(position) <= endgame_material;
@@ -97,37 +72,16 @@ inline i32 Side_Score(const Bitboard& position) {
     seen_king = k ^ S::flip;
     t += endgame ? i32(king_endgame_table[Us][k]) : King_Middlegame<Us>(position, k);
   }
-
-  const eval_tables::Small* placement = Pawn_Placement<Us>(seen_king, endgame);
-  const u64 their_pawns = Piece_Sets<Side<Us>::them>(position)[PAWN];
-  const auto& ahead = S::ahead;
-  u8 pawns_on_file[8] = {};
-  for (u64 set = own[PAWN]; set; set &= set - 1) {
-    const int p = Lowest_Bit(set);
-    const int file = File_Of(p);
-    t += placement[p];
-    ++pawns_on_file[file];
-    if (ahead[p] & their_pawns) continue;
-    // A file off the board is free for the passed test but earns nothing.
-    t += free_file;
-    bool passed = true;
-    if (file != 7) {
-      if (ahead[p + 1] & their_pawns) passed = false;
-      else t += free_file;
-    }
-    if (file != 0) {
-      if (ahead[p - 1] & their_pawns) passed = false;
-      else t += free_file;
-    }
-    if (passed) t += passed_pawn_table[Us][p];
-  }
-  for (int file = 0; file < 8; ++file)
-    if (pawns_on_file[file] >= 2) t -= doubled_file;
+  t += pawns.placement[Us][Pawn_Placement(seen_king, endgame)];
 
   for (u64 set = own[ROOK]; set; set &= set - 1) t += Rook_Mobility<Us>(position, Lowest_Bit(set));
   for (u64 set = own[BISHOP]; set; set &= set - 1) t += bishop_table[Us][Lowest_Bit(set)];
   for (u64 set = own[KNIGHT]; set; set &= set - 1) t += knight_table[Us][Lowest_Bit(set)];
   return t;
+}
+
+inline i32 Score_With(const Bitboard& position, const Pawn_Entry& pawns) {
+  return pawns.structure + Side_Score<WHITE>(position, pawns) - Side_Score<BLACK>(position, pawns);
 }
 
 inline u16 Material_Sum(const u64* pieces) {
@@ -138,9 +92,17 @@ inline u16 Material_Sum(const u64* pieces) {
 
 }  // namespace eval_detail
 
+// The same score with every term computed afresh: what the shortcuts are checked against.
+inline i32 Evaluate_From_Scratch(const Bitboard& position) {
+  return eval_detail::Score_With(position, eval_detail::Pawn_Terms(position.white_piece[PAWN], position.black_piece[PAWN]));
+}
+
 // Positional score, White minus Black, material excluded; never depends on the side to move.
 inline i32 Evaluate(const Bitboard& position) {
-  return eval_detail::Side_Score<WHITE>(position) - eval_detail::Side_Score<BLACK>(position);
+  const i32 s =
+      eval_detail::Score_With(position, eval_detail::Probe_Pawns(position.white_piece[PAWN], position.black_piece[PAWN]));
+  TAVRIK_VERIFY(s == Evaluate_From_Scratch(position));
+  return s;
 }
 
 // Material sums from scratch, for value_white_material and value_black_material.

@@ -1,0 +1,106 @@
+// Pawn-structure cache: the terms that depend on the two pawn sets alone, looked up by both
+// sets in full so that a hit is always the same structure. Pawn structures repeat across most
+// of the tree, so the cache almost always hits.
+#pragma once
+#include "board/side.h"
+#include "board/tables.h"
+#include "board/verify.h"
+#include "eval/eval_side.h"
+#include "eval/tables.h"
+
+namespace eval_detail {
+
+constexpr i32 free_file = 10;
+constexpr i32 doubled_file = 10;
+
+// The placement table a side's pawns use; which one follows its king and the phase.
+enum Placement_Choice : u8 { endgame_placement, kingside_placement, queenside_placement, centre_placement };
+constexpr int placement_choices = 4;
+
+inline constexpr const eval_tables::Pair<eval_tables::Small>* placement_tables[placement_choices] = {
+    &pawn_endgame_table, &pawn_kingside_king_table, &pawn_queenside_king_table, &pawn_centre_king_table};
+
+struct Pawn_Entry {
+  u64 white_pawns;
+  u64 black_pawns;
+  i16 structure;  // free files, passed pawns and doubled files, White minus Black
+  i16 placement[2][placement_choices];  // [colour][choice], each positive for its colour
+};
+
+// Free files, passed pawns and doubled files of one colour, positive when good for it.
+template <Color Us>
+inline i32 Pawn_Structure(u64 own, u64 theirs) {
+  const auto& ahead = Eval_Side<Us>::ahead;
+  i32 t = 0;
+  u8 pawns_on_file[8] = {};
+  for (u64 set = own; set; set &= set - 1) {
+    const int p = Lowest_Bit(set);
+    const int file = File_Of(p);
+    ++pawns_on_file[file];
+    if (ahead[p] & theirs) continue;
+    // A file off the board is free for the passed test but earns nothing.
+    t += free_file;
+    bool passed = true;
+    if (file != 7) {
+      if (ahead[p + 1] & theirs) passed = false;
+      else t += free_file;
+    }
+    if (file != 0) {
+      if (ahead[p - 1] & theirs) passed = false;
+      else t += free_file;
+    }
+    if (passed) t += passed_pawn_table[Us][p];
+  }
+  for (int file = 0; file < 8; ++file)
+    if (pawns_on_file[file] >= 2) t -= doubled_file;
+  return t;
+}
+
+template <Color Us>
+inline void Placement_Sums(u64 own, i16* sums) {
+  for (int c = 0; c < placement_choices; ++c) {
+    const auto& table = (*placement_tables[c])[Us];
+    i32 t = 0;
+    for (u64 set = own; set; set &= set - 1) t += table[Lowest_Bit(set)];
+    sums[c] = i16(t);
+  }
+}
+
+// The entry for two pawn sets, computed afresh.
+inline Pawn_Entry Pawn_Terms(u64 white_pawns, u64 black_pawns) {
+  Pawn_Entry e;
+  e.white_pawns = white_pawns;
+  e.black_pawns = black_pawns;
+  e.structure = i16(Pawn_Structure<WHITE>(white_pawns, black_pawns) - Pawn_Structure<BLACK>(black_pawns, white_pawns));
+  Placement_Sums<WHITE>(white_pawns, e.placement[WHITE]);
+  Placement_Sums<BLACK>(black_pawns, e.placement[BLACK]);
+  return e;
+}
+
+inline bool operator==(const Pawn_Entry& a, const Pawn_Entry& b) {
+  if (a.white_pawns != b.white_pawns || a.black_pawns != b.black_pawns || a.structure != b.structure) return false;
+  for (int colour = 0; colour < 2; ++colour)
+    for (int c = 0; c < placement_choices; ++c)
+      if (a.placement[colour][c] != b.placement[colour][c]) return false;
+  return true;
+}
+
+constexpr int pawn_cache_bits = 12;
+// Zero-filled entries are right as they stand: no pawns, no terms.
+extern Pawn_Entry pawn_cache[1 << pawn_cache_bits];
+
+// Pawns stand on ranks 2 to 7; 32-bit products keep the index cheap on both architectures.
+inline u32 Pawn_Index(u64 white_pawns, u64 black_pawns) {
+  const u32 h = u32(white_pawns) * 0x9E3779B1u ^ u32(white_pawns >> 32) * 0x85EBCA77u ^
+                u32(black_pawns) * 0xC2B2AE3Du ^ u32(black_pawns >> 32) * 0x27D4EB2Fu;
+  return h >> (32 - pawn_cache_bits);
+}
+
+inline const Pawn_Entry& Probe_Pawns(u64 white_pawns, u64 black_pawns) {
+  Pawn_Entry& e = pawn_cache[Pawn_Index(white_pawns, black_pawns)];
+  if (e.white_pawns != white_pawns || e.black_pawns != black_pawns) e = Pawn_Terms(white_pawns, black_pawns);
+  TAVRIK_VERIFY(e == Pawn_Terms(white_pawns, black_pawns));
+  return e;
+}
+
+}  // namespace eval_detail
