@@ -5,6 +5,7 @@
 #include "board/bitboard.h"
 #include "board/side.h"
 #include "board/tables.h"
+#include "board/verify.h"
 #include "eval/eval_side.h"
 #include "eval/pawn_cache.h"
 #include "eval/tables.h"
@@ -50,12 +51,34 @@ inline Placement_Choice Pawn_Placement(int seen_king, bool endgame) {
 
 // Squares a rook reaches along its file, the first piece each way included unless it is ours.
 template <Color Us>
-inline i32 Rook_Mobility(const Bitboard& position, int r) {
+inline i32 Rook_Mobility_Counted(const Bitboard& position, int r) {
   u64 up = ray_north[r];
   u64 down = ray_south[r];
   if (const u64 b = up & position.all_piece) up ^= ray_north[Lowest_Bit(b)];
   if (const u64 b = down & position.all_piece) down ^= ray_south[Highest_Bit(b)];
   return Pop_Count((up | down) & ~Colour_Set<Us>(position));
+}
+
+// The same from the ranks of the two blockers: no population count, which is slow on i386.
+template <Color Us>
+inline i32 Rook_Mobility(const Bitboard& position, int r) {
+  const u8* own = Names<Us>(position);
+  const int rank = Rank_Of(r);
+  i32 n = 0;
+  if (const u64 b = ray_north[r] & position.all_piece) {
+    const int s = Lowest_Bit(b);
+    n += Rank_Of(s) - rank - (own[s] != 0);
+  } else {
+    n += 7 - rank;
+  }
+  if (const u64 b = ray_south[r] & position.all_piece) {
+    const int s = Highest_Bit(b);
+    n += rank - Rank_Of(s) - (own[s] != 0);
+  } else {
+    n += rank;
+  }
+  TAVRIK_VERIFY(n == Rook_Mobility_Counted<Us>(position, r));
+  return n;
 }
 
 // Every term of one colour but its pawn structure, positive when good for that colour.

@@ -197,3 +197,30 @@ TEST(Tables, ValuesFromTheirRules) {
   EXPECT_EQ(bishop_table[BLACK][H2], 0);
   EXPECT_EQ(bishop_table[BLACK][B2], 13);
 }
+
+// Every square of a file empty, ours or theirs, for a rook on each square of it: the count from
+// the blockers' ranks must equal the population count of the reached squares.
+TEST(Evaluate, RookMobilityOnEveryFileLayout) {
+  for (int r = 0; r < 64; ++r) {
+    for (int layout = 0; layout < 2187; ++layout) {  // 3^7 layouts of the other squares
+      Bitboard b;
+      Clear_Position(b);
+      b.white_piece[ROOK] = square_bit[r];
+      b.white_name_from_coord[r] = ROOK;
+      for (int rank = 0, code = layout; rank < 8; ++rank) {
+        const int s = 8 * rank + File_Of(r);
+        if (s == r) continue;
+        const int what = code % 3;
+        code /= 3;
+        if (what == 0) continue;
+        (what == 1 ? b.white_name_from_coord : b.black_name_from_coord)[s] = KNIGHT;
+        (what == 1 ? b.white_piece : b.black_piece)[KNIGHT] |= square_bit[s];
+      }
+      b.all_white_piece = b.white_piece[ROOK] | b.white_piece[KNIGHT];
+      b.all_black_piece = b.black_piece[KNIGHT];
+      b.all_piece = b.all_white_piece | b.all_black_piece;
+      ASSERT_EQ(eval_detail::Rook_Mobility<WHITE>(b, r), eval_detail::Rook_Mobility_Counted<WHITE>(b, r))
+          << "rook " << r << " layout " << layout;
+    }
+  }
+}
