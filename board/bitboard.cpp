@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "board/placement.h"
+#include "board/tables.h"
+
 void Clear_Position(Bitboard& position) { std::memset(&position, 0, sizeof position); }
 
 int File_From_Letter(char c) { return c >= 'a' && c <= 'h' ? c - 'a' : -1; }
@@ -10,6 +13,15 @@ char Letter_From_File(int file) { return file >= 0 && file <= 7 ? char('a' + fil
 char Letter_From_Piece(int piece) {
   static const char letters[] = "xpnbrqk";
   return piece >= 0 && piece <= 6 ? letters[piece] : ' ';
+}
+
+i16 Minor_Placement_Sum(const Bitboard& p) {
+  int sum = 0;
+  for (int piece : {KNIGHT, BISHOP}) {
+    for (u64 set = p.white_piece[piece]; set; set &= set - 1) sum += placement::minor_value[WHITE][piece][Lowest_Bit(set)];
+    for (u64 set = p.black_piece[piece]; set; set &= set - 1) sum += placement::minor_value[BLACK][piece][Lowest_Bit(set)];
+  }
+  return i16(sum);
 }
 
 namespace {
@@ -67,6 +79,7 @@ void Read_FEN(Bitboard& p, const char* text) {
     }
   }
   p.all_piece = p.all_white_piece | p.all_black_piece;
+  p.minor_placement = Minor_Placement_Sum(p);
 
   while (*i == ' ') ++i;
   if (*i == 'w') p.colour_move = 1;

@@ -22,13 +22,17 @@ struct Bitboard {
   u16 value_white_material;
   u16 value_black_material;
   u64 saved_piece_set;
+  i16 minor_placement;  // bishop and knight placement values, White minus Black; make and unmake keep it
 };
 
 void Clear_Position(Bitboard& position);
 
 // Reads FEN text that starts with one word (callers pass "fen ..."); never reads past the
-// terminating zero of text.
+// terminating zero of text. Sets minor_placement from the pieces it places.
 void Read_FEN(Bitboard& position, const char* text);
+
+// The sum minor_placement keeps, from the piece sets.
+i16 Minor_Placement_Sum(const Bitboard& position);
 
 // Why a FEN text cannot be set up, or nullptr when it describes a playable position.
 const char* FEN_Problem(const char* text);

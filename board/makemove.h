@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/move.h"
+#include "board/placement.h"
 #include "board/side.h"
 
 // The seven bytes of en passant and castling state, in the order the position holds them,
@@ -48,13 +49,21 @@ inline void Move_Piece(Bitboard& p, int piece, int from, int to) {
   Piece_Sets<C>(p)[piece] ^= both;
   Names<C>(p)[to] = u8(piece);
   Names<C>(p)[from] = 0;
+  const auto& value = placement::minor_value[C][piece];
+  p.minor_placement = i16(p.minor_placement + value[to] - value[from]);
 }
 
+// Adds (sign 1) or removes (sign -1) a piece in the sets; the caller writes the name.
 template <Color C>
-inline void Flip_Piece(Bitboard& p, int piece, int square) {
+inline void Flip_Piece(Bitboard& p, int piece, int square, int sign) {
   Colour_Set<C>(p) ^= square_bit[square];
   Piece_Sets<C>(p)[piece] ^= square_bit[square];
+  p.minor_placement = i16(p.minor_placement + sign * placement::minor_value[C][piece][square]);
 }
+template <Color C>
+inline void Put_Piece(Bitboard& p, int piece, int square) { Flip_Piece<C>(p, piece, square, 1); }
+template <Color C>
+inline void Take_Piece(Bitboard& p, int piece, int square) { Flip_Piece<C>(p, piece, square, -1); }
 
 // A rook taken on its corner ends that corner's castling right.
 template <Color Owner>
@@ -92,7 +101,7 @@ template <Color Us>
   switch (kind) {
     case capture: {
       const int victim = their_names[to];
-      Flip_Piece<Them>(p, victim, to);
+      Take_Piece<Them>(p, victim, to);
       their_names[to] = 0;
       Material<Them>(p) -= piece_value[victim];
       const int piece = own_names[from];
@@ -114,7 +123,7 @@ template <Color Us>
     case taking_passage: {
       Move_Piece<Us>(p, PAWN, from, to);
       const int square = to - S::pawn_step;
-      Flip_Piece<Them>(p, their_names[square], square);
+      Take_Piece<Them>(p, their_names[square], square);
       their_names[square] = 0;
       Material<Them>(p) -= 100;
       break;
@@ -123,16 +132,16 @@ template <Color Us>
       if (!Is_Promotion(kind)) break;  // no other kind is generated; it changes no piece
       if (kind >= capture_promote_knight) {
         const int victim = their_names[to];
-        Flip_Piece<Them>(p, victim, to);
+        Take_Piece<Them>(p, victim, to);
         their_names[to] = 0;
         Material<Them>(p) -= piece_value[victim];
         if (Captured_Piece(m) == ROOK) state = Rook_Taken<Them>(state, to);
       }
       const int promoted = Promoted_Piece(kind);
-      Flip_Piece<Us>(p, own_names[from], from);
+      Take_Piece<Us>(p, own_names[from], from);
       own_names[to] = u8(promoted);
       own_names[from] = 0;
-      Flip_Piece<Us>(p, promoted, to);
+      Put_Piece<Us>(p, promoted, to);
       Material<Us>(p) += piece_value[promoted] - 100;
     }
   }
@@ -186,7 +195,7 @@ inline void Unmake_Move(Bitboard& p, const Move* moves, u8 index, const UndoReco
     case capture: {
       Move_Piece<Us>(p, own_names[to], to, from);
       const int victim = Captured_Piece(m);
-      Flip_Piece<Them>(p, victim, to);
+      Put_Piece<Them>(p, victim, to);
       their_names[to] = u8(victim);
       Material<Them>(p) += piece_value[victim];
       break;
@@ -203,7 +212,7 @@ inline void Unmake_Move(Bitboard& p, const Move* moves, u8 index, const UndoReco
       Move_Piece<Us>(p, PAWN, to, from);
       const int square = to - S::pawn_step;
       const int victim = Captured_Piece(m);
-      Flip_Piece<Them>(p, victim, square);
+      Put_Piece<Them>(p, victim, square);
       their_names[square] = u8(victim);
       Material<Them>(p) += 100;
       break;
@@ -212,13 +221,13 @@ inline void Unmake_Move(Bitboard& p, const Move* moves, u8 index, const UndoReco
       if (!Is_Promotion(kind)) break;
       const int promoted = own_names[to];
       Material<Us>(p) = u16(Material<Us>(p) - piece_value[promoted] + 100);
-      Flip_Piece<Us>(p, promoted, to);
-      Flip_Piece<Us>(p, PAWN, from);
+      Take_Piece<Us>(p, promoted, to);
+      Put_Piece<Us>(p, PAWN, from);
       own_names[from] = PAWN;
       own_names[to] = 0;
       if (kind >= capture_promote_knight) {
         const int victim = Captured_Piece(m);
-        Flip_Piece<Them>(p, victim, to);
+        Put_Piece<Them>(p, victim, to);
         their_names[to] = u8(victim);
         Material<Them>(p) += piece_value[victim];
       }

@@ -81,7 +81,7 @@ inline i32 Rook_Mobility(const Bitboard& position, int r) {
   return n;
 }
 
-// Every term of one colour but its pawn structure, positive when good for that colour.
+// Every term of one colour but its pawn structure and its minor pieces, positive when good for that colour.
 template <Color Us>
 inline i32 Side_Score(const Bitboard& position, const Pawn_Entry& pawns) {
   using S = Eval_Side<Us>;
@@ -98,13 +98,12 @@ inline i32 Side_Score(const Bitboard& position, const Pawn_Entry& pawns) {
   t += pawns.placement[Us][Pawn_Placement(seen_king, endgame)];
 
   for (u64 set = own[ROOK]; set; set &= set - 1) t += Rook_Mobility<Us>(position, Lowest_Bit(set));
-  for (u64 set = own[BISHOP]; set; set &= set - 1) t += bishop_table[Us][Lowest_Bit(set)];
-  for (u64 set = own[KNIGHT]; set; set &= set - 1) t += knight_table[Us][Lowest_Bit(set)];
   return t;
 }
 
-inline i32 Score_With(const Bitboard& position, const Pawn_Entry& pawns) {
-  return pawns.structure + Side_Score<WHITE>(position, pawns) - Side_Score<BLACK>(position, pawns);
+// minor_placement: the bishop and knight values, White minus Black.
+inline i32 Score_With(const Bitboard& position, const Pawn_Entry& pawns, i32 minor_placement) {
+  return pawns.structure + minor_placement + Side_Score<WHITE>(position, pawns) - Side_Score<BLACK>(position, pawns);
 }
 
 inline u16 Material_Sum(const u64* pieces) {
@@ -117,13 +116,15 @@ inline u16 Material_Sum(const u64* pieces) {
 
 // The same score with every term computed afresh: what the shortcuts are checked against.
 inline i32 Evaluate_From_Scratch(const Bitboard& position) {
-  return eval_detail::Score_With(position, eval_detail::Pawn_Terms(position.white_piece[PAWN], position.black_piece[PAWN]));
+  return eval_detail::Score_With(position, eval_detail::Pawn_Terms(position.white_piece[PAWN], position.black_piece[PAWN]),
+                                 Minor_Placement_Sum(position));
 }
 
 // Positional score, White minus Black, material excluded; never depends on the side to move.
 inline i32 Evaluate(const Bitboard& position) {
-  const i32 s =
-      eval_detail::Score_With(position, eval_detail::Probe_Pawns(position.white_piece[PAWN], position.black_piece[PAWN]));
+  TAVRIK_VERIFY(position.minor_placement == Minor_Placement_Sum(position));
+  const i32 s = eval_detail::Score_With(
+      position, eval_detail::Probe_Pawns(position.white_piece[PAWN], position.black_piece[PAWN]), position.minor_placement);
   TAVRIK_VERIFY(s == Evaluate_From_Scratch(position));
   return s;
 }

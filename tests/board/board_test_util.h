@@ -25,8 +25,8 @@ inline Bitboard From_FEN(const std::string& fen) {
   return p;
 }
 
-// Every square's code agrees with the piece sets, the colour sets are their unions and
-// all_piece is both.
+// Every square's code agrees with the piece sets, the colour sets are their unions,
+// all_piece is both and the placement sum is the pieces'.
 inline void Expect_Consistent(const Bitboard& p) {
   u64 white = 0, black = 0;
   for (int piece = PAWN; piece <= KING; ++piece) {
@@ -39,6 +39,7 @@ inline void Expect_Consistent(const Bitboard& p) {
   EXPECT_EQ(p.all_black_piece, black);
   EXPECT_EQ(p.all_white_piece & p.all_black_piece, 0u);
   EXPECT_EQ(p.all_piece, white | black);
+  EXPECT_EQ(p.minor_placement, Minor_Placement_Sum(p));
   for (int s = 0; s < 64; ++s) {
     const u64 bit = u64(1) << s;
     for (int piece = PAWN; piece <= KING; ++piece) {

@@ -17,8 +17,8 @@ Bitboard From_FEN(const char* fen) {
   return p;
 }
 
-// Walks the tree and checks at every node that the incremental key equals the full key and
-// that unmake restores the record byte for byte.
+// Walks the tree and checks at every node that the incremental key and placement sum equal
+// their full computations and that unmake restores the record byte for byte.
 template <Color Us>
 void Walk(Bitboard& p, int depth, int& checked) {
   MoveList list;
@@ -31,6 +31,7 @@ void Walk(Bitboard& p, int depth, int& checked) {
     const u64 incremental = Key_After_Move<Us>(before.hash_key, list.move[i], p, undo);
     Bitboard full = p;
     ASSERT_EQ(incremental, Full_Hash_Key(full)) << "move " << std::hex << list.move[i];
+    ASSERT_EQ(p.minor_placement, Minor_Placement_Sum(p)) << "move " << std::hex << list.move[i];
     ++checked;
     if (depth > 1 && !King_Attacked<Us>(p)) {
       p.hash_key = incremental;
@@ -44,7 +45,7 @@ void Walk(Bitboard& p, int depth, int& checked) {
 
 }  // namespace
 
-TEST(Keys, IncrementalKeyMatchesFullKeyAndUnmakeRestores) {
+TEST(Keys, IncrementalKeyAndSumMatchFullComputationAndUnmakeRestores) {
   Zobrist_Init();
   const char* fens[] = {
       "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
