@@ -2,6 +2,9 @@
 // sets in full so that a hit is always the same structure. Pawn structures repeat across most
 // of the tree, so the cache almost always hits.
 #pragma once
+#include <array>
+#include <cstring>
+
 #include "board/side.h"
 #include "board/tables.h"
 #include "board/verify.h"
@@ -27,15 +30,38 @@ struct Pawn_Entry {
   i16 placement[2][placement_choices];  // [colour][choice], each positive for its colour
 };
 
-// Free files, passed pawns and doubled files of one colour, positive when good for it.
+// A square's four placement values in 16-bit lanes, lane c for choice c: one addition per pawn
+// sums all four tables. The values are small and never negative, so no lane carries into the
+// next.
 template <Color Us>
-inline i32 Pawn_Structure(u64 own, u64 theirs) {
+constexpr std::array<u64, 64> Packed_Placement() {
+  std::array<u64, 64> t{};
+  for (int s = 0; s < 64; ++s)
+    for (int c = 0; c < placement_choices; ++c) t[s] |= u64(u16((*placement_tables[c])[Us][s])) << (16 * c);
+  return t;
+}
+constexpr bool Placement_Fits_Lanes() {
+  for (int c = 0; c < placement_choices; ++c)
+    for (int colour = 0; colour < 2; ++colour)
+      for (int s = 0; s < 64; ++s)
+        if ((*placement_tables[c])[colour][s] < 0 || (*placement_tables[c])[colour][s] > 100) return false;
+  return true;
+}
+static_assert(Placement_Fits_Lanes(), "eight pawns of these values fit a 16-bit lane");
+inline constexpr std::array<u64, 64> packed_placement[2] = {Packed_Placement<BLACK>(), Packed_Placement<WHITE>()};
+
+// Free files, passed pawns and doubled files of one colour, positive when good for it; the
+// four placement sums go to sums.
+template <Color Us>
+inline i32 Pawn_Side(u64 own, u64 theirs, i16* sums) {
   const auto& ahead = Eval_Side<Us>::ahead;
   i32 t = 0;
+  u64 placement = 0;
   u8 pawns_on_file[8] = {};
   for (u64 set = own; set; set &= set - 1) {
     const int p = Lowest_Bit(set);
     const int file = File_Of(p);
+    placement += packed_placement[Us][p];
     ++pawns_on_file[file];
     if (ahead[p] & theirs) continue;
     // A file off the board is free for the passed test but earns nothing.
@@ -53,17 +79,9 @@ inline i32 Pawn_Structure(u64 own, u64 theirs) {
   }
   for (int file = 0; file < 8; ++file)
     if (pawns_on_file[file] >= 2) t -= doubled_file;
+  static_assert(sizeof placement == placement_choices * sizeof *sums);
+  std::memcpy(sums, &placement, sizeof placement);  // lane c lands in sums[c]: both targets are little-endian
   return t;
-}
-
-template <Color Us>
-inline void Placement_Sums(u64 own, i16* sums) {
-  for (int c = 0; c < placement_choices; ++c) {
-    const auto& table = (*placement_tables[c])[Us];
-    i32 t = 0;
-    for (u64 set = own; set; set &= set - 1) t += table[Lowest_Bit(set)];
-    sums[c] = i16(t);
-  }
 }
 
 // The entry for two pawn sets, computed afresh.
@@ -71,9 +89,8 @@ inline Pawn_Entry Pawn_Terms(u64 white_pawns, u64 black_pawns) {
   Pawn_Entry e;
   e.white_pawns = white_pawns;
   e.black_pawns = black_pawns;
-  e.structure = i16(Pawn_Structure<WHITE>(white_pawns, black_pawns) - Pawn_Structure<BLACK>(black_pawns, white_pawns));
-  Placement_Sums<WHITE>(white_pawns, e.placement[WHITE]);
-  Placement_Sums<BLACK>(black_pawns, e.placement[BLACK]);
+  e.structure = i16(Pawn_Side<WHITE>(white_pawns, black_pawns, e.placement[WHITE]) -
+                    Pawn_Side<BLACK>(black_pawns, white_pawns, e.placement[BLACK]));
   return e;
 }
 
