@@ -7,6 +7,7 @@
 #include "board/tables.h"
 #include "board/verify.h"
 #include "eval/eval_side.h"
+#include "eval/king_squares.h"
 #include "eval/pawn_cache.h"
 #include "eval/tables.h"
 
@@ -14,8 +15,6 @@ namespace eval_detail {
 
 // Up to this much opponent material a side's king and pawns play the endgame.
 constexpr u16 endgame_material = 1800;
-constexpr i32 missing_shelter_pawn = 20;
-constexpr i32 shut_in_rook = 50;
 
 // A king on its last rank has shelter squares off the board: they count as missing pawns.
 template <Color Us>
@@ -26,7 +25,7 @@ inline i32 Shelter_Gap(const Bitboard& position, int s) {
 
 // Middle-game king: placement, a rook shut in on its own back rank, missing shelter pawns.
 template <Color Us>
-inline i32 King_Middlegame(const Bitboard& position, int k) {
+inline i32 King_Middlegame_By_Squares(const Bitboard& position, int k) {
   using S = Eval_Side<Us>;
   constexpr int f = S::flip;
   const int seen = k ^ f;
@@ -41,12 +40,15 @@ inline i32 King_Middlegame(const Bitboard& position, int k) {
   return t;
 }
 
-// The pawns push on the wing away from their king; seen_king is the king square as White sees it.
-inline Placement_Choice Pawn_Placement(int seen_king, bool endgame) {
-  if (endgame) return endgame_placement;
-  if (seen_king == G1 || seen_king == H1) return kingside_placement;
-  if (seen_king <= C1) return queenside_placement;
-  return centre_placement;
+// The same from the king's square table and the pawn set.
+template <Color Us>
+inline i32 King_Middlegame(const Bitboard& position, int k) {
+  const King_Square& q = king_squares[Us][k];
+  const u64* own = Piece_Sets<Us>(position);
+  i32 t = q.middlegame + shelter_pawns[(own[PAWN] >> q.shelter_shift) & q.shelter_squares];
+  if (own[ROOK] & q.shut_in_rooks) t -= shut_in_rook;
+  TAVRIK_VERIFY(t == King_Middlegame_By_Squares<Us>(position, k));
+  return t;
 }
 
 // Squares a rook reaches along its file, the first piece each way included unless it is ours.
@@ -84,18 +86,21 @@ inline i32 Rook_Mobility(const Bitboard& position, int r) {
 // Every term of one colour but its pawn structure and its minor pieces, positive when good for that colour.
 template <Color Us>
 inline i32 Side_Score(const Bitboard& position, const Pawn_Entry& pawns) {
-  using S = Eval_Side<Us>;
   const u64* own = Piece_Sets<Us>(position);
   const bool endgame = ::Material<Side<Us>::them>(position) <= endgame_material;
   i32 t = 0;
-
-  int seen_king = A1;  // without a king the pawns play as if it stood on the queen's corner
+  // Without a king the pawns play as if it stood on the queen's corner.
+  Placement_Choice choice = endgame ? endgame_placement : queenside_placement;
   if (own[KING]) {
     const int k = Lowest_Bit(own[KING]);
-    seen_king = k ^ S::flip;
-    t += endgame ? i32(king_endgame_table[Us][k]) : King_Middlegame<Us>(position, k);
+    if (endgame) {
+      t += king_endgame_table[Us][k];
+    } else {
+      choice = king_squares[Us][k].pawns;
+      t += King_Middlegame<Us>(position, k);
+    }
   }
-  t += pawns.placement[Us][Pawn_Placement(seen_king, endgame)];
+  t += pawns.placement[Us][choice];
 
   for (u64 set = own[ROOK]; set; set &= set - 1) t += Rook_Mobility<Us>(position, Lowest_Bit(set));
   return t;

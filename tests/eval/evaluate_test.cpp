@@ -224,3 +224,48 @@ TEST(Evaluate, RookMobilityOnEveryFileLayout) {
     }
   }
 }
+
+namespace {
+
+template <Color Us>
+void Place(Bitboard& b, int piece, int s) {
+  u64* sets = Us == WHITE ? b.white_piece : b.black_piece;
+  (Us == WHITE ? b.white_name_from_coord : b.black_name_from_coord)[s] = u8(piece);
+  sets[piece] |= square_bit[s];
+  (Us == WHITE ? b.all_white_piece : b.all_black_piece) |= square_bit[s];
+  b.all_piece |= square_bit[s];
+}
+
+// The king's square table against the square-by-square rule: every king square, every layout
+// of pawns on the squares around its shelter and every layout of rooks on the corners.
+template <Color Us>
+void Expect_King_Table_Matches_Rule() {
+  constexpr int f = Us == WHITE ? 0 : 56;
+  const int corners[4] = {A1 ^ f, B1 ^ f, G1 ^ f, H1 ^ f};
+  for (int k = 0; k < 64; ++k) {
+    int near[3], n = 0;
+    for (int offset : {7, 8, 9}) {
+      const int s = Us == WHITE ? k + offset : k - offset;
+      if (s >= 0 && s < 64) near[n++] = s;
+    }
+    for (int pawns = 0; pawns < 1 << n; ++pawns)
+      for (int rooks = 0; rooks < 16; ++rooks) {
+        Bitboard b;
+        Clear_Position(b);
+        Place<Us>(b, KING, k);
+        for (int i = 0; i < n; ++i)
+          if (pawns >> i & 1) Place<Us>(b, PAWN, near[i]);
+        for (int i = 0; i < 4; ++i)
+          if ((rooks >> i & 1) && !(b.all_piece & square_bit[corners[i]])) Place<Us>(b, ROOK, corners[i]);
+        ASSERT_EQ(eval_detail::King_Middlegame<Us>(b, k), eval_detail::King_Middlegame_By_Squares<Us>(b, k))
+            << "king " << k << " pawns " << pawns << " rooks " << rooks;
+      }
+  }
+}
+
+}  // namespace
+
+TEST(Evaluate, KingTableMatchesTheSquareRule) {
+  Expect_King_Table_Matches_Rule<WHITE>();
+  Expect_King_Table_Matches_Rule<BLACK>();
+}
