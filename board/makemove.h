@@ -6,6 +6,7 @@
 #include "board/move.h"
 #include "board/placement.h"
 #include "board/side.h"
+#include "board/verify.h"
 
 // The seven bytes of en passant and castling state, in the order the position holds them,
 // kept together with the side to move: the eight bytes are read and written as one word, so
@@ -174,6 +175,7 @@ template <Color Us>
   }
   Store_State(p, state);
   p.all_piece = p.all_white_piece | p.all_black_piece;
+  TAVRIK_VERIFY(p.minor_placement == Minor_Placement_Sum(p));
 }
 
 // Make changes nothing but the saved bytes beyond the pieces, so writing them all back is the
@@ -234,6 +236,7 @@ inline void Unmake_Move(Bitboard& p, const Move* moves, u8 index, const UndoReco
     }
   }
   p.all_piece = p.all_white_piece | p.all_black_piece;
+  TAVRIK_VERIFY(p.minor_placement == Minor_Placement_Sum(p));
 }
 
 inline void Make_Move_White(Bitboard& p, const Move* moves, u8 index, UndoRecord& undo) { Make_Move<WHITE>(p, moves, index, undo); }

@@ -127,7 +127,6 @@ inline i32 Evaluate_From_Scratch(const Bitboard& position) {
 
 // Positional score, White minus Black, material excluded; never depends on the side to move.
 inline i32 Evaluate(const Bitboard& position) {
-  TAVRIK_VERIFY(position.minor_placement == Minor_Placement_Sum(position));
   const i32 s = eval_detail::Score_With(
       position, eval_detail::Probe_Pawns(position.white_piece[PAWN], position.black_piece[PAWN]), position.minor_placement);
   TAVRIK_VERIFY(s == Evaluate_From_Scratch(position));
