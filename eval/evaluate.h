@@ -83,7 +83,8 @@ inline i32 Rook_Mobility(const Bitboard& position, int r) {
   return n;
 }
 
-// Every term of one colour but its pawn structure and its minor pieces, positive when good for that colour.
+// Every term of one colour but its pawn structure and its minor pieces, positive when good
+// for that colour.
 template <Color Us>
 inline i32 Side_Score(const Bitboard& position, const Pawn_Entry& pawns) {
   const u64* own = Piece_Sets<Us>(position);
@@ -119,7 +120,8 @@ inline u16 Material_Sum(const u64* pieces) {
 
 }  // namespace eval_detail
 
-// The same score with every term computed afresh: what the shortcuts are checked against.
+// The same score with the pawn terms and the placement sum computed afresh, not from the cache
+// and the record: what the checking build compares Evaluate with.
 inline i32 Evaluate_From_Scratch(const Bitboard& position) {
   return eval_detail::Score_With(position, eval_detail::Pawn_Terms(position.white_piece[PAWN], position.black_piece[PAWN]),
                                  Minor_Placement_Sum(position));
