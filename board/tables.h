@@ -75,19 +75,46 @@ inline constexpr std::array<u64, 56> black_pawn_attacks = tables_detail::Make_Pa
 
 inline constexpr u16 piece_value[7] = {0, 100, 400, 400, 600, 1200, 0};
 
-// Both scans are defined for non-empty sets only.
-inline int Lowest_Bit(u64 set) { return __builtin_ctzll(set); }
-inline int Highest_Bit(u64 set) { return 63 ^ __builtin_clzll(set); }
+// Both scans are defined for non-empty sets only. A 32-bit processor has no 64-bit scan or
+// count: there the 64-bit forms become library calls, so the two halves are taken in turn.
+inline int Lowest_Bit_Halves(u64 set) {
+  const u32 low = u32(set);
+  return low ? __builtin_ctz(low) : 32 + __builtin_ctz(u32(set >> 32));
+}
+inline int Highest_Bit_Halves(u64 set) {
+  const u32 high = u32(set >> 32);
+  return high ? 63 ^ __builtin_clz(high) : 31 ^ __builtin_clz(u32(set));
+}
 // Without the processor's population count instruction the library falls back to a call;
-// the arithmetic form is faster on the hot path and the same on both architectures.
-inline int Pop_Count(u64 set) {
-#ifdef __POPCNT__
-  return __builtin_popcountll(set);
-#else
+// the arithmetic form is faster on the hot path.
+inline int Pop_Count_32(u32 set) {
+  set -= (set >> 1) & 0x55555555u;
+  set = (set & 0x33333333u) + ((set >> 2) & 0x33333333u);
+  set = (set + (set >> 4)) & 0x0F0F0F0Fu;
+  return int((set * 0x01010101u) >> 24);
+}
+inline int Pop_Count_64(u64 set) {
   set -= (set >> 1) & 0x5555555555555555ULL;
   set = (set & 0x3333333333333333ULL) + ((set >> 2) & 0x3333333333333333ULL);
   set = (set + (set >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
   return int((set * 0x0101010101010101ULL) >> 56);
+}
+
+#if defined(__x86_64__)
+inline int Lowest_Bit(u64 set) { return __builtin_ctzll(set); }
+inline int Highest_Bit(u64 set) { return 63 ^ __builtin_clzll(set); }
+#else
+inline int Lowest_Bit(u64 set) { return Lowest_Bit_Halves(set); }
+inline int Highest_Bit(u64 set) { return Highest_Bit_Halves(set); }
+#endif
+
+inline int Pop_Count(u64 set) {
+#if defined(__POPCNT__)
+  return __builtin_popcountll(set);
+#elif defined(__x86_64__)
+  return Pop_Count_64(set);
+#else
+  return Pop_Count_32(u32(set)) + Pop_Count_32(u32(set >> 32));
 #endif
 }
 
