@@ -3,6 +3,7 @@
 #pragma once
 #include "board/move.h"
 #include "board/side.h"
+#include "board/verify.h"
 
 // Castling squares are tested from the home rank outward, so the rays and the pawn squares
 // that can reach them differ by the attacker's colour.
@@ -98,6 +99,24 @@ inline void Step_Quiets(Writer& w, u64 targets, int s, int piece) {
   for (; targets; targets &= targets - 1) Add(w, Make_Move_Word(0, quiet, s, Lowest_Bit(targets), piece));
 }
 
+constexpr u64 file_a = 0x0101010101010101ULL, file_h = file_a << 7;
+constexpr u64 Rank_Squares(int rank) { return u64(0xFF) << (8 * rank); }
+
+// The pawns that can add an entry to the capture section: those beside-ahead of a target, those
+// on the promotion rank, and with an en passant square those on the rank that takes it. The
+// others would add nothing, so skipping them keeps the list as it was.
+template <Color Us>
+inline u64 Pawns_With_Captures(const Bitboard& p, u64 targets) {
+  using S = Side<Us>;
+  const u64 beside = ((targets & ~file_a) >> 1) | ((targets & ~file_h) << 1);
+  u64 from = (S::pawn_step > 0 ? beside >> 8 : beside << 8) | Rank_Squares(S::promotion_rank);
+  if (p.taking_passage_yes) from |= Rank_Squares(S::en_passant_rank);
+  const u64 pawns = Piece_Sets<Us>(p)[PAWN];
+  if constexpr (checking_build)
+    for (u64 rest = pawns & ~from; rest; rest &= rest - 1) TAVRIK_VERIFY(!(S::pawn_attacks[Lowest_Bit(rest)] & targets));
+  return pawns & from;
+}
+
 }  // namespace movegen_detail
 
 // Code of the first piece of colour By found attacking castling square s, 0 if none.
@@ -130,7 +149,7 @@ inline void Generate_Captures(MoveList& list, const Bitboard& p) {
   const u64* own = Piece_Sets<Us>(p);
   Writer w{list, 0};
 
-  for (u64 pawns = own[PAWN]; pawns; pawns &= pawns - 1) {
+  for (u64 pawns = Pawns_With_Captures<Us>(p, targets); pawns; pawns &= pawns - 1) {
     const int s = Lowest_Bit(pawns);
     if (Rank_Of(s) == S::promotion_rank) {
       const int t = s + S::pawn_step;

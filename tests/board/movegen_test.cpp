@@ -244,6 +244,21 @@ TEST(Generation, CaptureOrderAndValues) {
   EXPECT_EQ(king.value[0], 56);
 }
 
+// Pawn captures toward the middle from both edge files, for both colours, in square order;
+// a pawn with nothing ahead-beside it adds nothing.
+TEST(Generation, PawnCapturesFromTheEdges) {
+  struct Case {
+    const char* fen;
+    Texts_List captures;
+  };
+  const Case cases[] = {
+      {"4k3/8/8/1p4p1/P6P/8/8/4K3 w - - 0 1", {"a4b5", "h4g5"}},
+      {"4k3/8/8/p6p/1P4P1/8/8/4K3 b - - 0 1", {"a5b4", "h5g4"}},
+      {"4k3/8/8/p6p/P6P/8/8/4K3 w - - 0 1", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Captures(Generate_All(From_FEN(c.fen))), c.captures) << c.fen;
+}
+
 // The capture generator takes its targets from the opponent's colour set as it finds it (the
 // quiescence search narrows it) and its blockers from all_piece; en passant and plain
 // promotions do not look at the targets.
