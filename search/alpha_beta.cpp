@@ -39,6 +39,29 @@ inline bool Probe_Cuts(const hash_entry& e, i32 alpha, i32 beta) {
   }
 }
 
+// Where the stored move stands in the capture section, -1 when it is not there.
+inline int Find_Capture(const MoveList& list, Move wanted) {
+  for (int j = 0; j < list.capture_count; ++j)
+    if (list.move[j] == wanted) return j;
+  return -1;
+}
+
+// Adds the quiet moves to a list that holds the sorted captures and puts it in search order:
+// the killers after the best capture, the stored move first.
+template <Color Us>
+inline void Complete_List(MoveList& list, const Bitboard& p, int ply, Move stored) {
+  Generate_Quiet<Us>(list, p);
+  Killers_To_Front(list, ply, list.capture_count > 0 && list.value[0] >= 0 ? 1 : 0);
+  Move_To(list, stored, 0);
+}
+
+[[maybe_unused]] inline bool Same_List(const MoveList& a, const MoveList& b) {
+  if (a.count != b.count || a.capture_count != b.capture_count) return false;
+  for (int j = 0; j < a.count; ++j)
+    if (a.move[j] != b.move[j]) return false;
+  return true;
+}
+
 }  // namespace
 
 template <Color Us>
@@ -112,12 +135,22 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
   const i32 null_result = Null_Move<Us>(p, alpha, beta, depth, ply, last_move_kind, pv_flag, in_check, null_flag, key);
   if (null_result != no_value) return null_result;
 
+  // Cut-offs often come from the first move. When it is known from the captures alone (the
+  // stored move is one of them, or nothing is stored and the best capture leads), it is
+  // searched before the quiet moves are generated.
   MoveList list;
   Generate_Captures<Us>(list, p);
-  Generate_Quiet<Us>(list, p);
   Sort_Captures(list);
-  Killers_To_Front(list, ply, list.capture_count > 0 && list.value[0] >= 0 ? 1 : 0);
-  Hash_Move_To_Front(list, key);
+  const Move stored = Stored_Move(key);
+  const int first_at = stored ? Find_Capture(list, stored) : list.capture_count > 0 ? 0 : -1;
+  bool quiets_pending = first_at >= 0;
+  MoveList full;
+  if (checking_build || !quiets_pending) {
+    MoveList& target = quiets_pending ? full : list;
+    if (quiets_pending) full = list;
+    Complete_List<Us>(target, p, ply, stored);
+    TAVRIK_VERIFY(!quiets_pending || full.move[0] == list.move[first_at]);
+  }
 
   i32& own_bound = Us == WHITE ? alpha : beta;
   i32 best = M::worst;
@@ -127,15 +160,23 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
   own_line.length = 0;
   own_line.score_move = 0;
   UndoRecord undo;
-  for (int i = 0; i < list.count; ++i) {
-    Make_Move<Us>(p, list.move, u8(i), undo);
+  for (int i = 0;; ++i) {
+    if (i == 1 && quiets_pending) {
+      Complete_List<Us>(list, p, ply, stored);
+      quiets_pending = false;
+      TAVRIK_VERIFY(Same_List(list, full));
+    }
+    if (i >= list.count) break;
+    // The first move's place in the list once the list is complete is 0.
+    const u8 at = quiets_pending ? u8(first_at) : u8(i);
+    Make_Move<Us>(p, list.move, at, undo);
     if (King_Attacked<Us>(p)) {
-      Unmake_Move<Us>(p, list.move, u8(i), undo);
+      Unmake_Move<Us>(p, list.move, at, undo);
       continue;
     }
-    const Move m = list.move[i];
+    const Move m = list.move[at];
     ++node_count;
-    if (pv_flag) Line_Set(list, u8(i), ply);
+    if (pv_flag) Line_Set(list, at, ply);
     p.hash_key = Key_After_Move<Us>(key, m, p, undo);
     search_path_keys[ply + 1] = p.hash_key;
     if (ply + 1 < depth) __builtin_prefetch(&Hash_Entry(p.hash_key));  // the child probes it
@@ -164,15 +205,15 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
         v = Alpha_Beta<Them>(p, W::Null_Low(alpha, beta), W::Null_High(alpha, beta), child_depth, child_ply, kind, 0,
                              child_check, null_flag);
     }
-    Unmake_Move<Us>(p, list.move, u8(i), undo);
+    Unmake_Move<Us>(p, list.move, at, undo);
     p.hash_key = key;
 
     if (M::Better(v, best)) {
       if (M::Better(v, own_bound)) {
         const i32 other_bound = Us == WHITE ? beta : alpha;
         if (!M::Better(other_bound, v)) {
-          if (kind != capture) Killer_Update(list, u8(i), ply);
-          Hash_Store(list, u8(i), key, v, flag_cut, ply, depth);
+          if (kind != capture) Killer_Update(list, at, ply);
+          Hash_Store(list, at, key, v, flag_cut, ply, depth);
           return v;
         }
         own_bound = v;

@@ -3,6 +3,7 @@
 #pragma once
 #include "board/move.h"
 #include "board/types.h"
+#include "search/ordering.h"
 
 enum Score_Flag : u8 { flag_exact = 1, flag_cut = 2, flag_all = 3 };
 
@@ -54,20 +55,11 @@ inline void Hash_Store(const MoveList& list, u8 index, u64 key, i32 score, u8 fl
   }
 }
 
-// Puts the stored move of this position first, shifting the entries before it one place.
-inline void Hash_Move_To_Front(MoveList& list, u64 key) {
+// The move stored for this position, 0 (no generated move) when there is none.
+inline Move Stored_Move(u64 key) {
   const hash_entry& e = Hash_Entry(key);
-  if (e.move_key != Hash_Check(key)) return;
-  const Move wanted = e.move;
-  for (int j = 0; j < list.count; ++j) {
-    if (list.move[j] != wanted) continue;
-    const i32 value = list.value[j];
-    for (int i = j; i > 0; --i) {
-      list.move[i] = list.move[i - 1];
-      list.value[i] = list.value[i - 1];
-    }
-    list.move[0] = wanted;
-    list.value[0] = value;
-    return;
-  }
+  return e.move_key == Hash_Check(key) ? e.move : 0;
 }
+
+// Puts the stored move of this position first, shifting the entries before it one place.
+inline void Hash_Move_To_Front(MoveList& list, u64 key) { Move_To(list, Stored_Move(key), 0); }

@@ -28,11 +28,9 @@ inline void Sort_Captures(MoveList& list) {
       }
 }
 
-namespace ordering_detail {
-
 // Moves the first entry equal to wanted at or after position `to` there, shifting the
 // entries in between one place toward the end.
-inline void Pull_To(MoveList& list, Move wanted, int to) {
+inline void Move_To(MoveList& list, Move wanted, int to) {
   for (int j = to; j < list.count; ++j) {
     if (list.move[j] != wanted) continue;
     const i32 value = list.value[j];
@@ -46,11 +44,9 @@ inline void Pull_To(MoveList& list, Move wanted, int to) {
   }
 }
 
-}  // namespace ordering_detail
-
 inline void Killers_To_Front(MoveList& list, int ply, int start) {
-  ordering_detail::Pull_To(list, killer_1[ply], start);
-  ordering_detail::Pull_To(list, killer_2[ply], start + 1);
+  Move_To(list, killer_1[ply], start);
+  Move_To(list, killer_2[ply], start + 1);
 }
 
 inline void Killer_Update(const MoveList& list, u8 index, int ply) {
