@@ -228,6 +228,48 @@ inline void Generate_Quiet(MoveList& list, const Bitboard& p) {
   list.count = w.n;
 }
 
+namespace movegen_detail {
+
+// Does the ray in direction D from `from` reach `to` over empty squares only?
+template <Direction D>
+inline bool Open_Ray(const Bitboard& p, int from, int to) {
+  if (!(Ray(D)[from] & square_bit[to])) return false;
+  return !(Ray(D)[from] & ~Ray(D)[to] & ~square_bit[to] & p.all_piece);
+}
+
+template <Direction... Ds>
+inline bool Open_Rays(const Bitboard& p, int from, int to) {
+  return (Open_Ray<Ds>(p, from, to) || ...);
+}
+
+}  // namespace movegen_detail
+
+// Would Generate_Quiet list this move word, castling aside? Lets a search try a stored quiet
+// move before the quiet moves are generated.
+template <Color Us>
+inline bool Generates_Quiet(const Bitboard& p, Move m) {
+  using namespace movegen_detail;
+  using S = Side<Us>;
+  const int from = From_Square(m), to = To_Square(m), piece = Moving_Piece(m);
+  if (m != Make_Move_Word(0, quiet, from, to, piece) || piece < PAWN || piece > KING) return false;
+  if (!(Piece_Sets<Us>(p)[piece] & square_bit[from]) || (p.all_piece & square_bit[to])) return false;
+  switch (piece) {
+    case PAWN: {
+      if (Rank_Of(from) == S::promotion_rank) return false;
+      const int single = from + S::pawn_step;
+      if (to == single) return true;
+      return to == single + S::pawn_step && Rank_Of(from) == S::double_step_rank &&
+             !(p.all_piece & square_bit[single]);
+    }
+    case KNIGHT: return knight_attacks[from] & square_bit[to];
+    case BISHOP: return Open_Rays<NORTH_EAST, NORTH_WEST, SOUTH_WEST, SOUTH_EAST>(p, from, to);
+    case ROOK: return Open_Rays<NORTH, WEST, SOUTH, EAST>(p, from, to);
+    case QUEEN:
+      return Open_Rays<NORTH, WEST, SOUTH, EAST, NORTH_EAST, NORTH_WEST, SOUTH_WEST, SOUTH_EAST>(p, from, to);
+    default: return from == Lowest_Bit(Piece_Sets<Us>(p)[KING]) && (king_attacks[from] & square_bit[to]);
+  }
+}
+
 inline void Generate_Captures_White(MoveList& list, const Bitboard& p) { Generate_Captures<WHITE>(list, p); }
 inline void Generate_Captures_Black(MoveList& list, const Bitboard& p) { Generate_Captures<BLACK>(list, p); }
 inline void Generate_Quiet_White(MoveList& list, const Bitboard& p) { Generate_Quiet<WHITE>(list, p); }

@@ -39,11 +39,17 @@ inline bool Probe_Cuts(const hash_entry& e, i32 alpha, i32 beta) {
   }
 }
 
-// Where the stored move stands in the capture section, -1 when it is not there.
-inline int Find_Capture(const MoveList& list, Move wanted) {
+// Where the first move of the ordered list stands in a list of sorted captures alone, -1 when
+// that needs the quiet moves. A stored quiet move is placed after the captures, where the
+// quiet moves will be written.
+template <Color Us>
+inline int First_Before_Quiets(MoveList& list, const Bitboard& p, Move stored) {
+  if (!stored) return list.capture_count > 0 ? 0 : -1;
   for (int j = 0; j < list.capture_count; ++j)
-    if (list.move[j] == wanted) return j;
-  return -1;
+    if (list.move[j] == stored) return j;
+  if (!Generates_Quiet<Us>(p, stored)) return -1;
+  list.move[list.capture_count] = stored;
+  return list.capture_count;
 }
 
 // Adds the quiet moves to a list that holds the sorted captures and puts it in search order:
@@ -135,14 +141,14 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
   const i32 null_result = Null_Move<Us>(p, alpha, beta, depth, ply, last_move_kind, pv_flag, in_check, null_flag, key);
   if (null_result != no_value) return null_result;
 
-  // Cut-offs often come from the first move. When it is known from the captures alone (the
-  // stored move is one of them, or nothing is stored and the best capture leads), it is
-  // searched before the quiet moves are generated.
+  // Cut-offs often come from the first move. When it is known without the quiet moves (the
+  // stored move is a capture or a quiet move the generator would list, or nothing is stored
+  // and the best capture leads), it is searched before they are generated.
   MoveList list;
   Generate_Captures<Us>(list, p);
   Sort_Captures(list);
   const Move stored = Stored_Move(key);
-  const int first_at = stored ? Find_Capture(list, stored) : list.capture_count > 0 ? 0 : -1;
+  const int first_at = First_Before_Quiets<Us>(list, p, stored);
   bool quiets_pending = first_at >= 0;
   MoveList full;
   if (checking_build || !quiets_pending) {
@@ -166,7 +172,7 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
       quiets_pending = false;
       TAVRIK_VERIFY(Same_List(list, full));
     }
-    if (i >= list.count) break;
+    if (i >= list.count && !quiets_pending) break;
     // The first move's place in the list once the list is complete is 0.
     const u8 at = quiets_pending ? u8(first_at) : u8(i);
     Make_Move<Us>(p, list.move, at, undo);

@@ -285,3 +285,34 @@ TEST(Generation, EmptyLists) {
   EXPECT_EQ(list.capture_count, 0);
   EXPECT_EQ(list.count, 0);
 }
+
+// The stored-move test agrees with the generator: every word any of these positions generates
+// (captures and castling included, which it never claims) is tried in every position.
+TEST(Generation, GeneratesQuietMatchesTheList) {
+  const char* const fens[] = {
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1",
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
+      "4k3/1P2p3/4N3/1p6/Pp6/1P6/2P5/4K3 w - - 0 1",
+      "4k3/1P2p3/4N3/1p6/Pp6/1P6/2P5/4K3 b - - 0 1",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 b - - 0 1",
+  };
+  std::vector<Bitboard> positions;
+  std::vector<Move> words;
+  for (const char* fen : fens) {
+    positions.push_back(From_FEN(fen));
+    const MoveList list = Generate_All(positions.back());
+    words.insert(words.end(), list.move, list.move + list.count);
+  }
+  for (const Bitboard& p : positions) {
+    const MoveList list = Generate_All(p);
+    for (Move m : words) {
+      bool listed = false;
+      for (int i = list.capture_count; i < list.count; ++i) listed |= list.move[i] == m && Move_Kind(m) == quiet;
+      const bool claimed = p.colour_move ? Generates_Quiet<WHITE>(p, m) : Generates_Quiet<BLACK>(p, m);
+      EXPECT_EQ(claimed, listed) << Move_Text(m) << " kind " << Move_Kind(m);
+    }
+  }
+}
