@@ -1,6 +1,8 @@
 // Constant square tables, built at compile time from their rules, and the bit scans.
 #pragma once
 #include <array>
+
+#include <cpuid.h>
 #include "board/types.h"
 
 namespace tables_detail {
@@ -108,13 +110,37 @@ inline int Lowest_Bit(u64 set) { return Lowest_Bit_Halves(set); }
 inline int Highest_Bit(u64 set) { return Highest_Bit_Halves(set); }
 #endif
 
+// Not every x86 processor has the population count instruction, so the programs ask the
+// processor once at start-up and take the instruction where it exists.
+inline bool Processor_Counts_Bits() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  return __get_cpuid(1, &a, &b, &c, &d) && (c & bit_POPCNT);
+}
+inline const bool processor_counts_bits = Processor_Counts_Bits();
+
+inline int Pop_Count_Instruction(u64 set) {
+#if defined(__x86_64__)
+  u64 n;
+  asm("popcntq %1, %0" : "=r"(n) : "rm"(set));
+  return int(n);
+#else
+  u32 low, high;
+  asm("popcntl %1, %0" : "=r"(low) : "rm"(u32(set)));
+  asm("popcntl %1, %0" : "=r"(high) : "rm"(u32(set >> 32)));
+  return int(low + high);
+#endif
+}
+
 inline int Pop_Count(u64 set) {
 #if defined(__POPCNT__)
   return __builtin_popcountll(set);
-#elif defined(__x86_64__)
+#else
+  if (processor_counts_bits) return Pop_Count_Instruction(set);
+#if defined(__x86_64__)
   return Pop_Count_64(set);
 #else
   return Pop_Count_32(u32(set)) + Pop_Count_32(u32(set >> 32));
+#endif
 #endif
 }
 

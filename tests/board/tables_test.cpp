@@ -132,7 +132,8 @@ TEST(Tables, BitScans) {
   EXPECT_EQ(Pop_Count(~u64(0)), 64);
 }
 
-// The 32-bit build scans and counts by halves; each half empty, full or split at the seam.
+// The 32-bit build scans and counts by halves, and the count takes the processor's instruction
+// where there is one; each half empty, full or split at the seam.
 TEST(Tables, BitScansByHalves) {
   const u64 sets[] = {1, u64(1) << 31, u64(1) << 32, u64(1) << 63, 0xFFFFFFFFu, 0xFFFFFFFF00000000u, ~u64(0),
                       u64(3) << 31, 0x8000000000000001u, 0x0000100000200000u, 0x00F0000000000F00u};
@@ -142,6 +143,9 @@ TEST(Tables, BitScansByHalves) {
     const int count = __builtin_popcountll(set);
     EXPECT_EQ(Pop_Count_32(u32(set)) + Pop_Count_32(u32(set >> 32)), count) << std::hex << set;
     EXPECT_EQ(Pop_Count_64(set), count) << std::hex << set;
+    if (processor_counts_bits) {
+      EXPECT_EQ(Pop_Count_Instruction(set), count) << std::hex << set;
+    }
   }
 }
 
