@@ -3,9 +3,10 @@
 # the main one: it also builds tavrik32, perft, bench and the tests, and installs and packages.
 EXE ?= tavrik64
 OBJ_DIR ?= build-make
-OPT_FLAGS ?= -O3 -DNDEBUG
+# The same flags as the CMake release build: link-time optimisation, no position-independent code.
+OPT_FLAGS ?= -O3 -DNDEBUG -flto=auto
 WARN_FLAGS = -Wall -Wextra
-LINK_FLAGS = -static-libstdc++ -static-libgcc
+LINK_FLAGS = -no-pie -static-libstdc++ -static-libgcc
 
 SOURCES := $(filter-out platform/os_windows.cpp, \
              $(wildcard platform/*.cpp board/*.cpp uci/*.cpp search/*.cpp eval/*.cpp diag/*.cpp))
@@ -19,7 +20,7 @@ $(EXE): $(OBJECTS)
 
 $(OBJ_DIR)/%.o: %.cpp
 	@mkdir -p $(dir $@)
-	$(CXX) -std=c++20 $(OPT_FLAGS) $(WARN_FLAGS) $(CXXFLAGS) -I. -MMD -MP -c -o $@ $<
+	$(CXX) -std=c++20 $(OPT_FLAGS) -fno-pie $(WARN_FLAGS) $(CXXFLAGS) -I. -MMD -MP -c -o $@ $<
 
 -include $(OBJECTS:.o=.d)
 

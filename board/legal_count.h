@@ -8,24 +8,12 @@
 
 namespace legal_count_detail {
 
-// With Popcnt the processor's population count instruction, written out so that no compiler
-// flag has to allow it: callers choose it only on a processor that has it (Has_Popcnt).
+// With Popcnt the processor's population count instruction; callers choose it only on a
+// processor that has it, and the choice is made once for the whole count, not per set.
 template <bool Popcnt>
 [[gnu::always_inline]] inline int Bits(u64 set) {
-  if constexpr (!Popcnt) {
-    return Pop_Count(set);
-  } else {
-#ifdef __x86_64__
-    u64 n;
-    asm("popcntq %1, %0" : "=r"(n) : "r"(set));
-    return int(n);
-#else
-    u32 low, high;
-    asm("popcntl %1, %0" : "=r"(low) : "r"(u32(set)));
-    asm("popcntl %1, %0" : "=r"(high) : "r"(u32(set >> 32)));
-    return int(low + high);
-#endif
-  }
+  if constexpr (Popcnt) return Pop_Count_Instruction(set);
+  else return Pop_Count(set);
 }
 
 constexpr u64 file_a = 0x0101010101010101ULL, file_h = file_a << 7;
@@ -296,12 +284,6 @@ int Count_Legal_Moves_By_Making(const Bitboard& position) {
   int n = 0;
   For_Each_Legal_Move<Us>(p, [&](Move) { ++n; });
   return n;
-}
-
-// Does this processor have the population count instruction?
-inline bool Has_Popcnt() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("popcnt");
 }
 
 // Legal moves of the side Us to move; its king must be on the board. Popcnt as in Bits.

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   Clear_Position(p);
   Read_FEN(p, fen.c_str());
   Drop_Impossible_Castling(p);
-  const u64 total = Has_Popcnt() ? Divide<true>(p, depth) : Divide<false>(p, depth);
+  const u64 total = processor_counts_bits ? Divide<true>(p, depth) : Divide<false>(p, depth);
   std::printf("\nNodes searched: %llu\n", static_cast<unsigned long long>(total));
   return 0;
 }

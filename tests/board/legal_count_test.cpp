@@ -17,7 +17,7 @@ int Count(const Bitboard& p) {
 // plain count again.
 template <Color Us>
 int Count_Popcnt(const Bitboard& p) {
-  return Has_Popcnt() ? Count_Legal_Moves<Us, true>(p) : Count_Legal_Moves<Us>(p);
+  return processor_counts_bits ? Count_Legal_Moves<Us, true>(p) : Count_Legal_Moves<Us>(p);
 }
 
 int Count_By_Making(const Bitboard& p) {
