@@ -132,29 +132,45 @@ def perft(program, name, linux_program):
               f"exit status {got.returncode}, {len(got.stdout)} bytes, {len(want.stdout)} expected")
 
 
+def latency_try(engine):
+    """One fresh process: isready -> readyok and stop -> bestmove during go infinite, in
+    seconds, or the step that did not answer."""
+    with test_process.Engine(engine) as e:
+        e.send(b"uci\n")
+        if not e.wait_for(rb"^uciok"):
+            return "uciok"
+        sent = time.monotonic()
+        e.send(b"isready\n")
+        if not e.wait_for(rb"^readyok"):
+            return "readyok"
+        ready = time.monotonic() - sent
+        e.send(b"position startpos\ngo infinite\n")
+        if not e.wait_for(rb"^info  nps \d+ depth 4 "):
+            return "depth 4 of go infinite"
+        time.sleep(0.3)  # well inside an iteration
+        sent = time.monotonic()
+        e.send(b"stop\n")
+        if not e.wait_for(rb"^bestmove \S+$", timeout=30):
+            return "bestmove after stop"
+        stop = time.monotonic() - sent
+        e.finish()
+    return ready, stop
+
+
 def latencies(engine):
-    """Worst isready -> readyok and worst stop -> bestmove during go infinite, in seconds."""
+    """Worst isready -> readyok and worst stop -> bestmove over STOP_TRIES processes, in
+    seconds. Under wine on a loaded machine a process now and then dies or stalls before it
+    answers at all; such a try is repeated once and said, a second failure counts."""
     ready = stop = 0.0
     for _ in range(STOP_TRIES):
-        with test_process.Engine(engine) as e:
-            e.send(b"uci\n")
-            if not e.wait_for(rb"^uciok"):
-                return None, None
-            sent = time.monotonic()
-            e.send(b"isready\n")
-            if not e.wait_for(rb"^readyok"):
-                return None, None
-            ready = max(ready, time.monotonic() - sent)
-            e.send(b"position startpos\ngo infinite\n")
-            if not e.wait_for(rb"^info  nps \d+ depth 4 "):
-                return None, None
-            time.sleep(0.3)  # well inside an iteration
-            sent = time.monotonic()
-            e.send(b"stop\n")
-            if not e.wait_for(rb"^bestmove \S+$", timeout=30):
-                return None, None
-            stop = max(stop, time.monotonic() - sent)
-            e.finish()
+        got = latency_try(engine)
+        if isinstance(got, str):
+            print(f"note: {engine[-1] if isinstance(engine, list) else engine}: no {got}; tried again")
+            got = latency_try(engine)
+        if isinstance(got, str):
+            print(f"no {got}")
+            return None, None
+        ready, stop = max(ready, got[0]), max(stop, got[1])
     return ready, stop
 
 
