@@ -1,13 +1,12 @@
 #include "search/deepening.h"
 
-#include <cstdio>
-
 #include "board/check.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/zobrist.h"
 #include "diag/selftest.h"
 #include "eval/evaluate.h"
+#include "platform/output.h"
 #include "search/clock.h"
 #include "search/ordering.h"
 #include "search/output.h"
@@ -94,8 +93,8 @@ void Deepen(Bitboard& p, const Search_Limits& limits) {
     const double elapsed = Elapsed_Seconds();
     const u64 nodes = root_node_count + node_count;
     if (i32(p.value_white_material) - i32(p.value_black_material) != root_eval)
-      std::fputs("ERROR test_eval != bitboard->eval(in Iterative_Deepening)\n", stdout);
-    if (p.hash_key != root_key) std::fputs("\nERROR HESH Test_Deepening(in Iterative_Deepening) \n", stdout);
+      Output_Write("ERROR test_eval != bitboard->eval(in Iterative_Deepening)\n");
+    if (p.hash_key != root_key) Output_Write("\nERROR HESH Test_Deepening(in Iterative_Deepening) \n");
     if (stop_search == 1 && !root_best_found) {
       // Cut off before any root move was searched to the end: keep the last full iteration.
       Best_Line_Restore(completed);
@@ -109,12 +108,12 @@ void Deepen(Bitboard& p, const Search_Limits& limits) {
     if (++d > limits.max_depth) break;
   }
 
-  if (p.hash_key != root_key) std::fputs("\nERROR HESH Test_Deepening(in Iterative_Deepening) \n", stdout);
+  if (p.hash_key != root_key) Output_Write("\nERROR HESH Test_Deepening(in Iterative_Deepening) \n");
   if (limits.max_depth > 0 && best_line.length > 0) {
     const Move m = best_line.move[0];
     Print_Bestmove(m);
-    if (From_Square(m) != best_from) std::fputs("ERROR from(in Iterative_Deepening)\n", stdout);
-    if (To_Square(m) != best_to) std::fputs("ERROR to(in Iterative_Deepening)\n", stdout);
+    if (From_Square(m) != best_from) Output_Write("ERROR from(in Iterative_Deepening)\n");
+    if (To_Square(m) != best_to) Output_Write("ERROR to(in Iterative_Deepening)\n");
   } else {
     Print_Bestmove(First_Legal_Move<Us>(p));
   }

@@ -1,10 +1,9 @@
 #include "search/root.h"
 
-#include <cstdio>
-
 #include "board/check.h"
 #include "board/zobrist.h"
 #include "diag/selftest.h"
+#include "platform/output.h"
 #include "search/alpha_beta.h"
 #include "search/hash_table.h"
 #include "search/minimax.h"
@@ -77,7 +76,7 @@ i32 Root_Search(Bitboard& p, MoveList& list, u8 depth) {
       best_to = u8(To_Square(m));
       root_best_found = true;
       Best_Line_Save(root_line);
-      if (v != best_line.score_move) std::fputs(white ? "ERROR white value \n" : "ERROR black value \n", stdout);
+      if (v != best_line.score_move) Output_Write(white ? "ERROR white value \n" : "ERROR black value \n");
     }
     if (stop_search != 1) {
       ++currmovenumber;
