@@ -16,19 +16,6 @@ template <bool Popcnt>
   else return Pop_Count(set);
 }
 
-constexpr u64 file_a = 0x0101010101010101ULL, file_h = file_a << 7;
-constexpr u64 Rank_Set(int rank) { return u64(0xFF) << (8 * rank); }
-
-// Pawn steps and captures of a whole set, toward the side's promotion rank.
-template <Color Us>
-constexpr u64 Forward(u64 b) {
-  return Side<Us>::pawn_step > 0 ? b << 8 : b >> 8;
-}
-template <Color Us>
-constexpr u64 Pawn_Attacks(u64 pawns) {
-  return (Forward<Us>(pawns & ~file_a) >> 1) | (Forward<Us>(pawns & ~file_h) << 1);
-}
-
 // Slider attacks without bit scans. On a line with one square per rank, subtracting s's bit
 // from the blockers borrows up to the nearest one above s; the same on the board turned upside
 // down finds the nearest below.
@@ -88,7 +75,7 @@ inline bool Attacked(const Bitboard& p, int s, u64 occupied, u64 pawns) {
   const u64* by = Piece_Sets<By>(p);
   const u64 lines = by[ROOK] | by[QUEEN], diagonals = by[BISHOP] | by[QUEEN];
   return (knight_attacks[s] & by[KNIGHT]) || (king_attacks[s] & by[KING]) ||
-         (Pawn_Attacks<Side<By>::them>(square_bit[s]) & pawns) ||
+         (Pawn_Attack_Set<Side<By>::them>(square_bit[s]) & pawns) ||
          ((rook_lines[s] & lines) && (Rook_Attacks(s, occupied) & lines)) ||
          ((bishop_lines[s] & diagonals) && (Bishop_Attacks(s, occupied) & diagonals));
 }
@@ -127,7 +114,7 @@ template <Direction D>
 
 template <Color Us, bool Popcnt>
 inline int Count_Promoting(u64 targets) {
-  constexpr u64 last = Rank_Set(Side<Us>::promotion_rank + Side<Us>::pawn_step / 8);
+  constexpr u64 last = Rank_Squares(Side<Us>::promotion_rank + Side<Us>::pawn_step / 8);
   return Bits<Popcnt>(targets & ~last) + 4 * Bits<Popcnt>(targets & last);
 }
 
@@ -135,13 +122,13 @@ inline int Count_Promoting(u64 targets) {
 template <Color Us, bool Popcnt>
 inline int Pawn_Moves(u64 pawns, u64 empty, u64 theirs, u64 allowed) {
   using S = Side<Us>;
-  constexpr u64 double_step_over = Rank_Set(S::double_step_rank + S::pawn_step / 8);
-  constexpr u64 last = Rank_Set(S::promotion_rank + S::pawn_step / 8);
-  const u64 single = Forward<Us>(pawns) & empty;
-  const u64 twice = Forward<Us>(single & double_step_over) & empty & allowed;
+  constexpr u64 double_step_over = Rank_Squares(S::double_step_rank + S::pawn_step / 8);
+  constexpr u64 last = Rank_Squares(S::promotion_rank + S::pawn_step / 8);
+  const u64 single = Pawns_Forward<Us>(pawns) & empty;
+  const u64 twice = Pawns_Forward<Us>(single & double_step_over) & empty & allowed;
   const u64 pushes = single & allowed;
-  const u64 west = (Forward<Us>(pawns & ~file_a) >> 1) & theirs & allowed;
-  const u64 east = (Forward<Us>(pawns & ~file_h) << 1) & theirs & allowed;
+  const u64 west = (Pawns_Forward<Us>(pawns & ~file_a) >> 1) & theirs & allowed;
+  const u64 east = (Pawns_Forward<Us>(pawns & ~file_h) << 1) & theirs & allowed;
   const int n = Bits<Popcnt>(twice);
   if ((pushes | west | east) & last)
     return n + Count_Promoting<Us, Popcnt>(pushes) + Count_Promoting<Us, Popcnt>(west) +
@@ -153,7 +140,7 @@ template <Color Us>
 inline int King_Moves(const Bitboard& p, int k, u64 ours) {
   constexpr Color Them = Side<Us>::them;
   const u64* their = Piece_Sets<Them>(p);
-  u64 targets = king_attacks[k] & ~ours & ~Pawn_Attacks<Them>(their[PAWN]) & ~king_attacks[Lowest_Bit(their[KING])];
+  u64 targets = king_attacks[k] & ~ours & ~Pawn_Attack_Set<Them>(their[PAWN]) & ~king_attacks[Lowest_Bit(their[KING])];
   const u64 without_king = p.all_piece ^ square_bit[k];
   int n = 0;
   for (; targets; targets &= targets - 1)
@@ -171,7 +158,7 @@ inline int En_Passant_Moves(const Bitboard& p, int k) {
   const int taken = e - S::pawn_step;
   const u64 their_pawns = Piece_Sets<Them>(p)[PAWN] & ~square_bit[taken];
   int n = 0;
-  for (u64 pawns = Piece_Sets<Us>(p)[PAWN] & Rank_Set(S::en_passant_rank) & Pawn_Attacks<Them>(square_bit[e]); pawns;
+  for (u64 pawns = Piece_Sets<Us>(p)[PAWN] & Rank_Squares(S::en_passant_rank) & Pawn_Attack_Set<Them>(square_bit[e]); pawns;
        pawns &= pawns - 1) {
     const u64 occupied = (p.all_piece ^ (pawns & -pawns) ^ square_bit[taken]) | square_bit[e];
     n += !Attacked<Them>(p, k, occupied, their_pawns);
@@ -220,7 +207,7 @@ inline int Count(const Bitboard& p) {
   const int k = Lowest_Bit(own[KING]);
 
   KingLines l;
-  l.checkers = (knight_attacks[k] & their[KNIGHT]) | (Pawn_Attacks<Us>(own[KING]) & their[PAWN]);
+  l.checkers = (knight_attacks[k] & their[KNIGHT]) | (Pawn_Attack_Set<Us>(own[KING]) & their[PAWN]);
   l.evasions = l.checkers;
   l.pinned = 0;
   l.pin_count = 0;

@@ -99,17 +99,13 @@ inline void Step_Quiets(Writer& w, u64 targets, int s, int piece) {
   for (; targets; targets &= targets - 1) Add(w, Make_Move_Word(0, quiet, s, Lowest_Bit(targets), piece));
 }
 
-constexpr u64 file_a = 0x0101010101010101ULL, file_h = file_a << 7;
-constexpr u64 Rank_Squares(int rank) { return u64(0xFF) << (8 * rank); }
-
 // The pawns that can add an entry to the capture section: those beside-ahead of a target, those
 // on the promotion rank, and with an en passant square those on the rank that takes it. The
 // others would add nothing, so skipping them keeps the list as it was.
 template <Color Us>
 inline u64 Pawns_With_Captures(const Bitboard& p, u64 targets) {
   using S = Side<Us>;
-  const u64 beside = ((targets & ~file_a) >> 1) | ((targets & ~file_h) << 1);
-  u64 from = (S::pawn_step > 0 ? beside >> 8 : beside << 8) | Rank_Squares(S::promotion_rank);
+  u64 from = Pawn_Attack_Set<S::them>(targets) | Rank_Squares(S::promotion_rank);
   if (p.taking_passage_yes) from |= Rank_Squares(S::en_passant_rank);
   const u64 pawns = Piece_Sets<Us>(p)[PAWN];
   if constexpr (checking_build)

@@ -40,6 +40,16 @@ struct Side<BLACK> {
   static constexpr Square queen_rook_to = D8, king_rook_to = F8;
 };
 
+// Single steps and captures of a whole set of pawns of colour Us, toward its promotion rank.
+template <Color Us>
+constexpr u64 Pawns_Forward(u64 pawns) {
+  return Side<Us>::pawn_step > 0 ? pawns << 8 : pawns >> 8;
+}
+template <Color Us>
+constexpr u64 Pawn_Attack_Set(u64 pawns) {
+  return (Pawns_Forward<Us>(pawns & ~file_a) >> 1) | (Pawns_Forward<Us>(pawns & ~file_h) << 1);
+}
+
 // Field access by colour; resolved at compile time.
 template <Color C> inline u64& Colour_Set(Bitboard& p) {
   if constexpr (C == WHITE) return p.all_white_piece; else return p.all_black_piece;

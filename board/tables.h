@@ -51,6 +51,8 @@ constexpr Table Make_Square_Bit() {
 }  // namespace tables_detail
 
 inline constexpr tables_detail::Table square_bit = tables_detail::Make_Square_Bit();
+inline constexpr u64 file_a = 0x0101010101010101ULL, file_h = file_a << 7;
+constexpr u64 Rank_Squares(int rank) { return u64(0xFF) << (8 * rank); }
 inline constexpr tables_detail::Table ray_north = tables_detail::Make_Ray(1, 0);
 inline constexpr tables_detail::Table ray_south = tables_detail::Make_Ray(-1, 0);
 inline constexpr tables_detail::Table ray_east = tables_detail::Make_Ray(0, 1);
