@@ -2,8 +2,18 @@
 #pragma once
 #include <array>
 
-#include <cpuid.h>
 #include "board/types.h"
+
+// Processors whose 64-bit scans and counts are single instructions (or, on the web, compiled to
+// them); the 32-bit ones take the two halves in turn.
+#if defined(__x86_64__) || defined(__aarch64__) || defined(__wasm__)
+#define TAVRIK_NATIVE_64 1
+#endif
+// Only x86 has processors without the population count instruction, so only x86 asks.
+#if defined(__x86_64__) || defined(__i386__)
+#define TAVRIK_X86 1
+#include <cpuid.h>
+#endif
 
 namespace tables_detail {
 
@@ -104,7 +114,7 @@ inline int Pop_Count_64(u64 set) {
   return int((set * 0x0101010101010101ULL) >> 56);
 }
 
-#if defined(__x86_64__)
+#if defined(TAVRIK_NATIVE_64)
 inline int Lowest_Bit(u64 set) { return __builtin_ctzll(set); }
 inline int Highest_Bit(u64 set) { return 63 ^ __builtin_clzll(set); }
 #else
@@ -113,11 +123,22 @@ inline int Highest_Bit(u64 set) { return Highest_Bit_Halves(set); }
 #endif
 
 // Not every x86 processor has the population count instruction, so the programs ask the
-// processor once at start-up and take the instruction where it exists.
+// processor once at start-up and take the instruction where it exists. Elsewhere the
+// compiler's own count is the instruction, or on 32-bit ARM a call, slower than the halves.
+#if defined(TAVRIK_X86)
 inline bool Processor_Counts_Bits() {
   unsigned a = 0, b = 0, c = 0, d = 0;
   return __get_cpuid(1, &a, &b, &c, &d) && (c & bit_POPCNT);
 }
+#else
+constexpr bool Processor_Counts_Bits() {
+#if defined(TAVRIK_NATIVE_64)
+  return true;
+#else
+  return false;
+#endif
+}
+#endif
 inline const bool processor_counts_bits = Processor_Counts_Bits();
 
 inline int Pop_Count_Instruction(u64 set) {
@@ -125,20 +146,22 @@ inline int Pop_Count_Instruction(u64 set) {
   u64 n;
   asm("popcntq %1, %0" : "=r"(n) : "rm"(set));
   return int(n);
-#else
+#elif defined(__i386__)
   u32 low, high;
   asm("popcntl %1, %0" : "=r"(low) : "rm"(u32(set)));
   asm("popcntl %1, %0" : "=r"(high) : "rm"(u32(set >> 32)));
   return int(low + high);
+#else
+  return __builtin_popcountll(set);
 #endif
 }
 
 inline int Pop_Count(u64 set) {
-#if defined(__POPCNT__)
+#if defined(__POPCNT__) || (defined(TAVRIK_NATIVE_64) && !defined(TAVRIK_X86))
   return __builtin_popcountll(set);
 #else
   if (processor_counts_bits) return Pop_Count_Instruction(set);
-#if defined(__x86_64__)
+#if defined(TAVRIK_NATIVE_64)
   return Pop_Count_64(set);
 #else
   return Pop_Count_32(u32(set)) + Pop_Count_32(u32(set >> 32));
