@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/descriptor_redirect.h"
 #include "platform/os.h"
 
 std::size_t Os_Read_Input(char* buffer, std::size_t capacity) {
@@ -41,22 +42,8 @@ void Os_Binary_Output() {}
 
 std::FILE* Os_Temporary_File() { return std::tmpfile(); }
 
-int Os_Redirect_Output(std::FILE* file) {
-  std::fflush(stdout);
-  const int saved = dup(1);
-  if (saved < 0) return -1;
-  if (dup2(fileno(file), 1) < 0) {
-    close(saved);
-    return -1;
-  }
-  return saved;
-}
-
-void Os_Restore_Output(int handle) {
-  std::fflush(stdout);
-  dup2(handle, 1);
-  close(handle);
-}
+int Os_Redirect_Output(std::FILE* file) { return Redirect_Descriptor_Output(file); }
+void Os_Restore_Output(int handle) { Restore_Descriptor_Output(handle); }
 
 // The library's own generator is the reference the other systems copy.
 int Os_Rand() { return std::rand(); }

@@ -1,0 +1,26 @@
+#!/usr/bin/env node
+// tavrik-wasm: the web build speaking UCI on standard input and output, for the GUIs and
+// match runners that start an engine as a process. The arguments are the engine's own
+// (bench, --strict-uci, --help). TAVRIK_WASM_MODE=asyncify runs the fallback build.
+import { createEngine } from '../src/tavrik.js';
+
+process.stdout.on('error', () => {});
+let engine;
+try {
+  engine = await createEngine({
+    mode: process.env.TAVRIK_WASM_MODE || undefined,
+    args: process.argv.slice(2),
+    onOutput: (bytes) => process.stdout.write(bytes),
+    onStderr: (text) => process.stderr.write(text + '\n'),
+    onExit: ({ status, error }) => {
+      if (error) process.stderr.write('tavrik-wasm: ' + error + '\n');
+      process.exitCode = error ? 2 : status;
+      process.stdin.destroy();
+    },
+  });
+} catch (error) {
+  process.stderr.write('tavrik-wasm: ' + error.message + '\n');
+  process.exit(2);
+}
+process.stdin.on('data', (chunk) => engine.sendBytes(new Uint8Array(chunk)));
+process.stdin.on('end', () => engine.end());
