@@ -190,8 +190,9 @@
       post({ type: 'ready' });
       return runMain(engine, mode, args || []);
     }).catch((error) => {
-      if (error && error.name === 'ExitStatus') return;
-      end({ type: 'error', message: String((error && error.message) || error) });
+      // An exit inside main while the Asyncify build has waited ends up here, not in onExit.
+      if (error && error.name === 'ExitStatus') end({ type: 'exit', status: error.status });
+      else end({ type: 'error', message: String((error && error.message) || error) });
     });
   }
 })();

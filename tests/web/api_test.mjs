@@ -1,0 +1,162 @@
+// The JavaScript API under Node: node api_test.mjs PACKAGE_DIR (build-web/package).
+// Prints one line per check and "N passed, M failed"; exits 1 when any failed.
+import { pathToFileURL } from 'node:url';
+import path from 'node:path';
+
+const packageDir = path.resolve(process.argv[2]);
+const { createEngine, defaultMode } = await import(pathToFileURL(path.join(packageDir, 'src/tavrik.js')).href);
+const fixtures = path.join(path.dirname(new URL(import.meta.url).pathname), 'fixtures');
+
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// An engine whose lines are kept, with a wait for the next line matching a pattern.
+async function start(options = {}) {
+  const lines = [], waiters = [];
+  let exit = null;
+  const engine = await createEngine({
+    ...options,
+    onLine(line) {
+      lines.push(line);
+      for (const w of [...waiters]) if (w.test(line)) w.done(line);
+    },
+    onExit(result) {
+      exit = result;
+      for (const w of [...waiters]) w.done(null);
+    },
+  });
+  const waitFor = (pattern, ms = 20000) => new Promise((resolve, reject) => {
+    const w = { test: (line) => pattern.test(line) };
+    const timer = setTimeout(() => reject(new Error(`no line like ${pattern} within ${ms} ms`)), ms);
+    w.done = (line) => {
+      clearTimeout(timer);
+      waiters.splice(waiters.indexOf(w), 1);
+      resolve(line);
+    };
+    waiters.push(w);
+  });
+  const ended = (ms = 20000) => new Promise((resolve, reject) => {
+    const began = Date.now();
+    const look = () => (exit ? resolve(exit) : Date.now() - began > ms ? reject(new Error('no exit')) : setTimeout(look, 5));
+    look();
+  });
+  return { engine, lines, waitFor, ended, get exit() { return exit; } };
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const modes = ['shared', 'asyncify'];
+const checks = [];
+const check = (name, body) => checks.push({ name, body });
+
+check('Node picks the shared mode', async () => {
+  expect(defaultMode() === 'shared', `defaultMode() is ${defaultMode()}`);
+  const e = await start();
+  expect(e.engine.mode === 'shared', `mode ${e.engine.mode}`);
+  e.engine.terminate();
+});
+
+check('lines with a line feed and other values are refused', async () => {
+  const e = await start();
+  for (const bad of ['uci\n', 'isready\nquit', '\n']) {
+    let thrown = null;
+    try {
+      e.engine.send(bad);
+    } catch (error) {
+      thrown = error;
+    }
+    expect(thrown instanceof Error && !(thrown instanceof TypeError), `${JSON.stringify(bad)} was not refused`);
+  }
+  let typeError = false;
+  try {
+    e.engine.send(42);
+  } catch (error) {
+    typeError = error instanceof TypeError;
+  }
+  expect(typeError, 'a number was not refused with a TypeError');
+  e.engine.send('isready');
+  await e.waitFor(/^readyok/);
+  const seen = e.lines.filter((line) => line !== '');
+  expect(seen.join('|') === 'readyok ', `output ${JSON.stringify(seen)}: a refused line reached the engine`);
+  e.engine.terminate();
+});
+
+for (const mode of modes) {
+  check(`${mode}: stop reaches a running search, idle stop does nothing`, async () => {
+    const e = await start({ mode });
+    expect(e.engine.mode === mode, `mode ${e.engine.mode}`);
+    e.engine.stop();
+    e.engine.send('uci');
+    await e.waitFor(/^uciok/);
+    e.engine.send('position startpos');
+    e.engine.send('go infinite');
+    await e.waitFor(/^info {2}nps \d+ depth 4 /);
+    await sleep(100);
+    const sent = Date.now();
+    e.engine.stop();
+    await e.waitFor(/^bestmove [a-h][1-8][a-h][1-8]$/);
+    const took = Date.now() - sent;
+    expect(took < 1000, `bestmove ${took} ms after stop`);
+    const before = e.lines.length;
+    e.engine.stop();
+    e.engine.send('isready');
+    await e.waitFor(/^readyok/);
+    const after = e.lines.slice(before).filter((line) => line !== '');
+    expect(after.join('|') === 'readyok ', `after an idle stop: ${JSON.stringify(after)}`);
+    e.engine.terminate();
+  });
+
+  check(`${mode}: end of input during go infinite gives bestmove, then the exit`, async () => {
+    const e = await start({ mode });
+    e.engine.send('position startpos');
+    e.engine.send('go infinite');
+    await e.waitFor(/^info {2}nps \d+ depth 3 /);
+    e.engine.end();
+    const result = await e.ended();
+    expect(result.status === 0 && result.error === null, `exit ${JSON.stringify(result)}`);
+    expect(/^bestmove /.test(e.lines[e.lines.length - 1]), `last line ${e.lines[e.lines.length - 1]}`);
+    expect(!e.engine.running && e.engine.send('isready') === false, 'an ended engine still takes lines');
+  });
+
+  check(`${mode}: quit gives the exit status, terminate ends without onExit`, async () => {
+    const e = await start({ mode });
+    e.engine.send('quit');
+    const result = await e.ended();
+    expect(result.status === 1 && result.error === null, `exit ${JSON.stringify(result)}`);
+    e.engine.stop();
+    e.engine.terminate();
+    const t = await start({ mode });
+    t.engine.terminate();
+    t.engine.terminate();
+    t.engine.stop();
+    expect(t.engine.send('uci') === false && !t.engine.running, 'a terminated engine still takes lines');
+    await sleep(200);
+    expect(t.exit === null, `onExit after terminate: ${JSON.stringify(t.exit)}`);
+  });
+}
+
+check('a Worker that dies is reported, one that cannot start rejects', async () => {
+  const e = await start({ workerUrl: pathToFileURL(path.join(fixtures, 'dying_worker.cjs')) });
+  const result = await e.ended();
+  expect(result.status === null && /dies on purpose/.test(result.error), `exit ${JSON.stringify(result)}`);
+  let rejected = null;
+  try {
+    await createEngine({ workerUrl: pathToFileURL(path.join(fixtures, 'no_such_worker.cjs')) });
+  } catch (error) {
+    rejected = error;
+  }
+  expect(rejected instanceof Error, 'a missing Worker script did not reject');
+});
+
+let failed = 0;
+for (const { name, body } of checks) {
+  try {
+    await body();
+    console.log(`ok   ${name}`);
+  } catch (error) {
+    failed += 1;
+    console.log(`FAIL ${name}: ${error.message}`);
+  }
+}
+console.log(`${checks.length - failed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

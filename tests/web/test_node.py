@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""The web build under Node, from build-web/ (scripts/build-web.sh):
+
+    test_node.py BUILD_WEB sessions|process|bench|perft|package|api [shared|asyncify]
+
+sessions  the reference sessions and transcripts byte for byte (nps masked) through the
+          tavrik-wasm command, in the mode given
+process   the process checks of the native program (stop, quit and end of input during
+          go infinite, long lines, arguments, ...) and Hash 1024, in the mode given
+bench     both bench totals, of the bench program and of `tavrik-wasm bench`
+perft     the perft suite with the perft program
+package   the npm tarball installs in an empty folder, its command and its module run there
+api       the JavaScript API (api_test.mjs)
+
+Exits 77 (skipped) when node or build-web/ is missing."""
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = pathlib.Path(__file__).resolve().parent
+ROOT = HERE.parent.parent
+sys.path.insert(0, str(ROOT / "tests"))
+sys.path.insert(0, str(ROOT / "tests" / "uci"))
+import test_process  # noqa: E402
+from checks import expect, expect_equal, run_checks  # noqa: E402
+
+SKIPPED = 77
+BENCH_TOTALS = {"9": 4948699, "5": 176318}
+
+
+def sessions(web):
+    engine = str(web / "tavrik-wasm")
+    status = 0
+    for folder in ("sessions", "transcripts"):
+        status |= subprocess.call([sys.executable, str(ROOT / "tests/uci/run_transcripts.py"), engine,
+                                   str(ROOT / "tests/uci" / folder)])
+    return status
+
+
+def hash_1024(engine):
+    # The table takes a gigabyte of the 2 GB the build may grow to; a failed allocation
+    # would print the table message or abort the engine.
+    session = b"uci\nsetoption name Hash value 1024\nisready\nposition startpos\ngo depth 6\nisready\n"
+    out, status = test_process.run(engine, session)
+    expect_equal(status, 0, "exit status")
+    expect_equal(out.count(b"readyok"), 2, f"readyok answers in {out[-300:]!r}")
+    expect(re.search(rb"^bestmove [a-h][1-8][a-h][1-8]\n", out, re.M) is not None, "no bestmove")
+
+
+class Wall_Clock_Engine(test_process.Engine):
+    """The web build plans its time on the wall clock, so the budgets the checks measure in
+    processor seconds are wall seconds here (a loaded machine gives less processor time)."""
+
+    def __init__(self, *args, **kwargs):
+        self.started = time.monotonic()
+        super().__init__(*args, **kwargs)
+
+    def finish(self, timeout=test_process.TIMEOUT):
+        result = super().finish(timeout)
+        self.wall_seconds = time.monotonic() - self.started
+        return result
+
+    def processor_seconds(self):
+        return self.wall_seconds
+
+
+def process(web):
+    test_process.Engine = Wall_Clock_Engine
+    # The web build keeps the search's test log in its in-memory file system.
+    checks = [c for c in test_process.CHECKS if c is not test_process.test_log] + [hash_1024]
+    return run_checks(checks, str(web / "tavrik-wasm"))
+
+
+def bench(web):
+    def total(argv):
+        run = subprocess.run(argv, capture_output=True, timeout=600)
+        found = re.search(rb"^Nodes searched: (\d+)$", run.stdout, re.M)
+        expect_equal(run.returncode, 0, f"{argv} status")
+        return int(found.group(1)) if found else None
+
+    def bench_program():
+        for depth, want in BENCH_TOTALS.items():
+            expect_equal(total([str(web / "tavrik-bench"), depth]), want, f"tavrik-bench {depth}")
+
+    def engine_bench():
+        expect_equal(total([str(web / "tavrik-wasm"), "bench", "5"]), BENCH_TOTALS["5"], "tavrik-wasm bench 5")
+
+    return run_checks([bench_program, engine_bench])
+
+
+def perft(web):
+    return subprocess.call([sys.executable, str(ROOT / "scripts/perft_suite.py"), str(web / "tavrik-perft"), "--jobs", "3"])
+
+
+def package(web):
+    tarballs = sorted(web.glob("tavrik-wasm-*.tgz"))
+    if len(tarballs) != 1:
+        print(f"FAIL package: not one tarball in {web}: {tarballs}")
+        return 1
+    with tempfile.TemporaryDirectory() as folder:
+        env = dict(os.environ, npm_config_cache=os.path.join(folder, ".npm"), npm_config_update_notifier="false")
+        project = pathlib.Path(folder, "project")
+        project.mkdir()
+        install = subprocess.run(["npm", "install", "--offline", "--no-audit", "--no-fund", str(tarballs[0])],
+                                 cwd=project, env=env, capture_output=True, text=True, timeout=300)
+
+        def installs():
+            expect_equal(install.returncode, 0, f"npm install: {install.stderr}")
+            installed = project / "node_modules" / "tavrik-wasm"
+            for name in ("tavrik-shared.wasm", "tavrik-asyncify.wasm", "worker.js"):
+                expect((installed / "engine" / name).is_file(), f"engine/{name} missing from the package")
+
+        def command_runs():
+            out, status = test_process.run(str(project / "node_modules/.bin/tavrik-wasm"), b"uci\nisready\n")
+            expect_equal((out, status), (test_process.ID + test_process.READY, 0), "the installed command")
+
+        def module_imports():
+            script = ("import { createEngine } from 'tavrik-wasm';\n"
+                      "const e = await createEngine({ onLine: (l) => { if (l === 'readyok ') e.terminate(); } });\n"
+                      "e.send('isready');\n")
+            run = subprocess.run(["node", "--input-type=module", "-e", script], cwd=project, capture_output=True,
+                                 text=True, timeout=120)
+            expect_equal((run.returncode, run.stderr), (0, ""), "the installed module")
+
+        return run_checks([installs, command_runs, module_imports])
+
+
+def api(web):
+    return subprocess.call(["node", str(HERE / "api_test.mjs"), str(web / "package")])
+
+
+PARTS = {"sessions": sessions, "process": process, "bench": bench, "perft": perft, "package": package, "api": api}
+
+
+def main():
+    web, part = pathlib.Path(sys.argv[1]).resolve(), sys.argv[2]
+    if len(sys.argv) > 3:
+        os.environ["TAVRIK_WASM_MODE"] = sys.argv[3]
+    if not shutil.which("node"):
+        print("skipped: node is not installed (Debian: nodejs)")
+        return SKIPPED
+    if not (web / "tavrik-wasm").exists():
+        print(f"skipped: no web build in {web} (scripts/build-web.sh makes it)")
+        return SKIPPED
+    if part == "package" and not shutil.which("npm"):
+        print("skipped: npm is not installed")
+        return SKIPPED
+    return PARTS[part](web)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
