@@ -4,6 +4,9 @@
 # tests/web/ against build-web/.
 add_library(tavrik_core_web STATIC ${CORE_SOURCES})
 target_include_directories(tavrik_core_web PUBLIC ${CMAKE_SOURCE_DIR})
+# Link-time optimisation, as natively: the search inlines across the core's files.
+target_compile_options(tavrik_core_web PUBLIC -flto)
+target_link_options(tavrik_core_web PUBLIC -flto)
 
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/web/engine)
 # Hash 1024 needs room beyond the first gigabyte; 2 GB is what 32-bit wasm addresses safely.
@@ -22,7 +25,8 @@ function(tavrik_web name main export environment variant)
   endif()
   if(variant STREQUAL "asyncify")
     target_compile_definitions(${name} PRIVATE TAVRIK_WEB_ASYNCIFY)
-    list(APPEND flags -sASYNCIFY=1)
+    # Room to save the whole search stack at a poll, as deep as the search may go.
+    list(APPEND flags -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=1048576)
   endif()
   target_link_options(${name} PRIVATE ${flags})
   set_target_properties(${name} PROPERTIES SUFFIX .js LINK_DEPENDS ${WEB_DIR}/pre.js)

@@ -23,16 +23,24 @@ async function start(options = {}) {
     },
     onExit(result) {
       exit = result;
-      for (const w of [...waiters]) w.done(null);
+      for (const w of [...waiters]) w.fail(`the engine ended: ${JSON.stringify(result)}`);
     },
   });
   const waitFor = (pattern, ms = 20000) => new Promise((resolve, reject) => {
+    if (exit) return reject(new Error(`no line like ${pattern}: the engine ended: ${JSON.stringify(exit)}`));
     const w = { test: (line) => pattern.test(line) };
-    const timer = setTimeout(() => reject(new Error(`no line like ${pattern} within ${ms} ms`)), ms);
-    w.done = (line) => {
+    const timer = setTimeout(() => w.fail(`within ${ms} ms`), ms);
+    const settle = () => {
       clearTimeout(timer);
       waiters.splice(waiters.indexOf(w), 1);
+    };
+    w.done = (line) => {
+      settle();
       resolve(line);
+    };
+    w.fail = (why) => {
+      settle();
+      reject(new Error(`no line like ${pattern}: ${why}`));
     };
     waiters.push(w);
   });
@@ -88,10 +96,11 @@ for (const mode of modes) {
     e.engine.stop();
     e.engine.send('uci');
     await e.waitFor(/^uciok/);
-    e.engine.send('position startpos');
+    // Deep lines fast: the fallback must keep a whole deep search stack at each poll.
+    e.engine.send('position fen 8/8/8/4k3/8/8/8/KQ6 w - - 0 1');
     e.engine.send('go infinite');
-    await e.waitFor(/^info {2}nps \d+ depth 4 /);
-    await sleep(100);
+    await e.waitFor(/^info {2}nps \d+ depth 13 /);
+    await sleep(1500);
     const sent = Date.now();
     e.engine.stop();
     await e.waitFor(/^bestmove [a-h][1-8][a-h][1-8]$/);
