@@ -4,13 +4,14 @@
 // (bench, --strict-uci, --help). TAVRIK_WASM_MODE=asyncify runs the fallback build.
 import { createEngine } from '../src/tavrik.js';
 
-process.stdout.on('error', () => {});
 let engine;
 try {
   engine = await createEngine({
     mode: process.env.TAVRIK_WASM_MODE || undefined,
     args: process.argv.slice(2),
-    onOutput: (bytes) => process.stdout.write(bytes),
+    // The engine's thread writes its output itself: a stop is answered without waiting for
+    // this thread, and nothing here makes the descriptor non-blocking.
+    outputFd: 1,
     onStderr: (text) => process.stderr.write(text + '\n'),
     onExit: ({ status, error }) => {
       if (error) process.stderr.write('tavrik-wasm: ' + error + '\n');

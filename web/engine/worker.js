@@ -1,6 +1,6 @@
 // Runs one engine in a browser Worker (classic, loaded by URL) or a Node worker thread.
-// The host (src/tavrik.js) starts it with {type: 'start', mode, ring, args}; in the shared
-// mode the input comes through the ring, in the asyncify mode as {type: 'input'} and
+// The host (src/tavrik.js) starts it with {type: 'start', mode, ring, args, outputFd}; in the
+// shared mode the input comes through the ring, in the asyncify mode as {type: 'input'} and
 // {type: 'close'} messages. It answers {type: 'ready'}, {type: 'stdout' | 'stderr', bytes}
 // per line, and {type: 'exit', status} or {type: 'error', message} at the end.
 'use strict';
@@ -101,8 +101,12 @@
     };
   }
 
-  // Output by byte from the C library, sent on at each line feed.
-  function lineSender(type) {
+  // Output by byte from the C library, sent on at each line feed: to the host, or under Node
+  // straight into a file descriptor the host named, which spares a hop through its thread.
+  const pause = new Int32Array(new SharedArrayBuffer(4));
+
+  function lineSender(type, fd) {
+    const fs = inNode && fd !== undefined && fd !== null ? require('fs') : null;
     let pending = [];
     return {
       put(byte) {
@@ -112,8 +116,18 @@
       },
       flush() {
         if (!pending.length) return;
-        post({ type, bytes: Uint8Array.from(pending) });
+        const bytes = Uint8Array.from(pending);
         pending = [];
+        if (!fs) return post({ type, bytes });
+        for (let done = 0; done < bytes.length;) {
+          try {
+            done += fs.writeSync(fd, bytes, done);
+          } catch (error) {
+            if (error.code === 'EPIPE') return;  // the reader went away, as a native write fails
+            if (error.code !== 'EAGAIN') throw error;
+            Atomics.wait(pause, 0, 0, 1);  // a full pipe the host's side made non-blocking
+          }
+        }
       },
     };
   }
@@ -148,9 +162,9 @@
     engine._Web_Exit(status);
   }
 
-  function start({ mode, ring, args }) {
+  function start({ mode, ring, args, outputFd }) {
     input = mode === 'shared' ? ringInput(ring) : queueInput();
-    const stdout = lineSender('stdout'), stderr = lineSender('stderr');
+    const stdout = lineSender('stdout', outputFd), stderr = lineSender('stderr');
     const flush = () => {
       stdout.flush();
       stderr.flush();

@@ -90,7 +90,8 @@ async function startWorker(url, handlers) {
 /**
  * Starts an engine; resolves once it runs (before its first output), rejects if it cannot.
  * options: onLine(text), onStderr(text), onOutput(bytes), onExit({status, error}),
- * mode ('shared' | 'asyncify', default defaultMode()), args (command line), workerUrl.
+ * mode ('shared' | 'asyncify', default defaultMode()), args (command line), workerUrl,
+ * outputFd (Node: standard output straight into this descriptor instead of onLine/onOutput).
  */
 export async function createEngine(options = {}) {
   const mode = options.mode || defaultMode();
@@ -149,7 +150,8 @@ export async function createEngine(options = {}) {
   };
 
   worker = await startWorker(url, handlers);
-  worker.post({ type: 'start', mode, ring: ring && ring.buffer, args: options.args || [] });
+  const outputFd = inNode && Number.isInteger(options.outputFd) ? options.outputFd : undefined;
+  worker.post({ type: 'start', mode, ring: ring && ring.buffer, args: options.args || [], outputFd });
   await ready;
 
   const sendBytes = (bytes) => {
