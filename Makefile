@@ -8,7 +8,7 @@ OPT_FLAGS ?= -O3 -DNDEBUG -flto=auto
 WARN_FLAGS = -Wall -Wextra
 LINK_FLAGS = -no-pie -static-libstdc++ -static-libgcc
 
-SOURCES := $(filter-out platform/os_windows.cpp, \
+SOURCES := $(filter-out platform/os_windows.cpp platform/os_wasm.cpp, \
              $(wildcard platform/*.cpp board/*.cpp uci/*.cpp search/*.cpp eval/*.cpp diag/*.cpp))
 OBJECTS := $(SOURCES:%.cpp=$(OBJ_DIR)/%.o)
 
