@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The web build under Node, from build-web/ (scripts/build-web.sh):
 
-    test_node.py BUILD_WEB sessions|process|bench|perft|package|api [shared|asyncify]
+    test_node.py BUILD_WEB sessions|process|stress|bench|perft|package|api [shared|asyncify]
 
 sessions  the reference sessions and transcripts byte for byte (nps masked) through the
           tavrik-wasm command, in the mode given
 process   the process checks of the native program (stop, quit and end of input during
           go infinite, long lines, arguments, ...) and Hash 1024, in the mode given
+stress    the native program's long sessions (deep searches, a thousand searches, Hash
+          resizes, odd lines), in the mode given
 bench     both bench totals, of the bench program and of `tavrik-wasm bench`
 perft     the perft suite with the perft program
 package   the npm tarball installs in an empty folder, its command and its module run there
@@ -76,6 +78,10 @@ def process(web):
     return run_checks(checks, str(web / "tavrik-wasm"))
 
 
+def stress(web):
+    return subprocess.call([sys.executable, str(ROOT / "tests/stress/long_sessions.py"), str(web / "tavrik-wasm")])
+
+
 def bench(web):
     def total(argv):
         run = subprocess.run(argv, capture_output=True, timeout=600)
@@ -134,7 +140,7 @@ def api(web):
     return subprocess.call(["node", str(HERE / "api_test.mjs"), str(web / "package")])
 
 
-PARTS = {"sessions": sessions, "process": process, "bench": bench, "perft": perft, "package": package, "api": api}
+PARTS = {"sessions": sessions, "process": process, "stress": stress, "bench": bench, "perft": perft, "package": package, "api": api}
 
 
 def main():

@@ -1,7 +1,8 @@
 # The web build under Node, from build-web/ (scripts/build-web.sh; scripts/test.sh builds it
 # first). Each part is skipped with a message when node or build-web/ is missing.
 set(WEB_BUILD ${PROJECT_SOURCE_DIR}/build-web)
-set(WEB_TESTS sessions:shared sessions:asyncify process:shared process:asyncify bench: perft: package: api:)
+set(WEB_TESTS sessions:shared sessions:asyncify process:shared process:asyncify stress:shared stress:asyncify
+    bench: perft: package: api:)
 foreach(entry ${WEB_TESTS})
   string(REPLACE ":" ";" parts "${entry}")
   list(GET parts 0 part)
