@@ -4,9 +4,7 @@
 # tests/web/ against build-web/.
 add_library(tavrik_core_web STATIC ${CORE_SOURCES})
 target_include_directories(tavrik_core_web PUBLIC ${CMAKE_SOURCE_DIR})
-# Link-time optimisation, as natively: the search inlines across the core's files.
-target_compile_options(tavrik_core_web PUBLIC -flto)
-target_link_options(tavrik_core_web PUBLIC -flto)
+# No link-time optimisation here: under Node it made the bench a few per cent slower.
 
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/web/engine)
 # Hash 1024 needs room beyond the first gigabyte; 2 GB is what 32-bit wasm addresses safely.
