@@ -64,7 +64,11 @@ def run(command, **kwargs):
 
 
 def instruction_set(folder, name):
-    # No -mcpu=native or other processor choice beyond the architecture's baseline.
+    # No -mcpu=native or other processor choice beyond the architecture's baseline; the bit
+    # scans and counts are instructions or, on 32-bit ARM, the halves, never library calls.
+    for program in folder.iterdir():
+        calls = re.findall(r"__(?:popcount|ctz|clz|ffs)\w*", run(["nm", program]).stdout.decode())
+        check(f"{name}: {program.name} makes no library call for a bit scan or count", not calls, f"{calls}")
     if name == "armhf":
         attributes = run(["readelf", "-A", folder / "tavrik32"]).stdout.decode()
         check(f"{name}: built for any ARMv7 with VFP", re.search(r"Tag_CPU_arch: v7\n", attributes) and
