@@ -13,6 +13,7 @@ programs: no library dependency, run without the cross libraries. The packages: 
 and the engine unpacked from them. Prints the emulated bench speed and the worst stop ->
 bestmove next to the x86-64 figures (emulated speed says nothing of real ARM hardware).
 Exits 77 (skipped) when the cross compilers or qemu are missing."""
+import concurrent.futures
 import pathlib
 import re
 import shlex
@@ -196,6 +197,28 @@ def package(name, triplet, emulator, bits):
               re.fullmatch(rb"bestmove [a-h][1-8][a-h][1-8]", lines[-1] if lines else b""), f"{out.stdout!r}")
 
 
+def architecture(name, triplet, emulator, bits, native):
+    """Every check of one architecture; returns its figures for the closing table."""
+    folder = OUT / name
+    run_under = [emulator, "-L", f"/usr/{triplet}"]
+    engine = run_under + [str(folder / f"tavrik{bits}")]
+    instruction_set(folder, name)
+    sessions(engine, name)
+    process_checks(engine, name)
+    speed = 0
+    for depth, nodes in BENCHES:
+        speed = bench(run_under + [folder / f"tavrik-bench{bits}"], name, depth, nodes)
+    bench(engine + ["bench"], f"{name} bench", *BENCHES[0])
+    perft(folder / f"tavrik-perft{bits}", run_under, name)
+    stop = worst_stop(engine)
+    check(f"{name}: stop during go infinite answered within {STOP_LIMIT} s", stop is not None and stop <= STOP_LIMIT,
+          f"worst {stop}")
+    games(engine, name, native)
+    static_programs(OUT / f"{name}-static", emulator, f"{name}-static", bits)
+    package(name, triplet, emulator, bits)
+    return f"{name} (emulated)", speed, stop
+
+
 def main():
     native = str(pathlib.Path(sys.argv[1]).resolve() / "tavrik64")
     problem = missing_tools()
@@ -209,24 +232,9 @@ def main():
     check("packages are lintian-clean", not re.search(r"^E: ", build.stderr, re.M), build.stderr)
     figures = [("x86-64", bench([str(pathlib.Path(native).with_name("tavrik-bench64"))], "x86-64", *BENCHES[1]),
                 worst_stop(native))]
-    for name, triplet, emulator, bits in TARGETS:
-        folder = OUT / name
-        engine = [emulator, "-L", f"/usr/{triplet}", str(folder / f"tavrik{bits}")]
-        instruction_set(folder, name)
-        sessions(engine, name)
-        process_checks(engine, name)
-        speed = 0
-        for depth, nodes in BENCHES:
-            speed = bench([emulator, "-L", f"/usr/{triplet}", folder / f"tavrik-bench{bits}"], name, depth, nodes)
-        bench(engine + ["bench"], f"{name} bench", *BENCHES[0])
-        perft(folder / f"tavrik-perft{bits}", [emulator, "-L", f"/usr/{triplet}"], name)
-        stop = worst_stop(engine)
-        check(f"{name}: stop during go infinite answered within {STOP_LIMIT} s", stop is not None and stop <= STOP_LIMIT,
-              f"worst {stop}")
-        games(engine, name, native)
-        static_programs(OUT / f"{name}-static", emulator, f"{name}-static", bits)
-        package(name, triplet, emulator, bits)
-        figures.append((f"{name} (emulated)", speed, stop))
+    # The two architectures in turn would take twice as long; each check line names its own.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(TARGETS)) as pool:
+        figures += list(pool.map(lambda target: architecture(*target, native), TARGETS))
     print(f"\nbench {BENCHES[1][0]} nodes/second, worst stop -> bestmove during go infinite ({STOP_TRIES} tries):")
     for name, speed, stop in figures:
         print(f"  {name:16} {speed:>9}  {stop or 0:.3f} s")
