@@ -48,7 +48,7 @@ function(tavrik_package component suffix)
   configure_file(${CMAKE_SOURCE_DIR}/doc/changelog.Debian.in ${dir}/changelog.Debian @ONLY)
   add_custom_command(OUTPUT ${dir}/${component}.6.gz ${dir}/changelog.Debian.gz
     COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/doc/tavrik.6 > ${dir}/${component}.6.gz
-    COMMAND gzip -9n -f ${dir}/changelog.Debian
+    COMMAND gzip -9n -c ${dir}/changelog.Debian > ${dir}/changelog.Debian.gz
     DEPENDS ${CMAKE_SOURCE_DIR}/doc/tavrik.6 ${dir}/changelog.Debian
     VERBATIM)
   add_custom_target(doc_${component} ALL DEPENDS ${dir}/${component}.6.gz ${dir}/changelog.Debian.gz)

@@ -3,8 +3,9 @@
 
 usage: test_arm.py LINUX_BUILD_DIR (where tavrik64 is)
 
-Builds build-arm/ with scripts/build-arm.sh (incremental), then for the arm64 and armhf programs
-under qemu-aarch64 and qemu-arm with the cross C libraries: the instruction set they ask for,
+Builds build-arm/ with scripts/build-arm.sh (incremental) and checks that a failed build says
+why and leaves build-arm/ as it was; then, for the arm64 and armhf programs side by side, under
+qemu-aarch64 and qemu-arm with the cross C libraries: the instruction set they ask for,
 every reference session byte for byte (nps masked), every process check (bad input, reading
 limits, input during a search), both bench totals of the bench program and the short one of
 `bench`, the perft suite, `stop` during `go infinite` through a pipe, and games against the
@@ -14,6 +15,7 @@ and the engine unpacked from them. Prints the emulated bench speed and the worst
 bestmove next to the x86-64 figures (emulated speed says nothing of real ARM hardware).
 Exits 77 (skipped) when the cross compilers or qemu are missing."""
 import concurrent.futures
+import os
 import pathlib
 import re
 import shlex
@@ -197,6 +199,26 @@ def package(name, triplet, emulator, bits):
               re.fullmatch(rb"bestmove [a-h][1-8][a-h][1-8]", lines[-1] if lines else b""), f"{out.stdout!r}")
 
 
+def kept_results():
+    """What build-arm/ holds besides the CMake trees: path, size and time of every file."""
+    return sorted((str(p.relative_to(OUT)), p.stat().st_size, p.stat().st_mtime_ns)
+                  for p in OUT.rglob("*") if p.is_file() and p.relative_to(OUT).parts[0] != "cmake")
+
+
+def failed_builds():
+    # lintian missing stops it before anything is built; lintian reporting an error, once the
+    # arm64 programs are built. Either way it says why, exits non-zero and leaves build-arm/
+    # as it was, with nothing half made beside it.
+    before = kept_results()
+    for lintian, messages in (("lintian-that-is-not-there", ["lintian-that-is-not-there not found, nothing built"]),
+                              ("false", ["lintian reports errors", "keeps what it held before"])):
+        got = run([ROOT / "scripts" / "build-arm.sh"], env={**os.environ, "LINTIAN": lintian})
+        error = got.stderr.decode()
+        check(f"build-arm.sh with LINTIAN={lintian}: fails with the reason and keeps build-arm/ as it was",
+              got.returncode != 0 and all(m in error for m in messages) and kept_results() == before and
+              not (OUT / ".stage").exists(), f"exit status {got.returncode}: {error[-600:]}")
+
+
 def architecture(name, triplet, emulator, bits, native):
     """Every check of one architecture; returns its figures for the closing table."""
     folder = OUT / name
@@ -230,6 +252,7 @@ def main():
         print(f"FAIL scripts/build-arm.sh:\n{build.stdout}{build.stderr}")
         return 1
     check("packages are lintian-clean", not re.search(r"^E: ", build.stderr, re.M), build.stderr)
+    failed_builds()
     figures = [("x86-64", bench([str(pathlib.Path(native).with_name("tavrik-bench64"))], "x86-64", *BENCHES[1]),
                 worst_stop(native))]
     # The two architectures in turn would take twice as long; each check line names its own.
