@@ -39,7 +39,13 @@ out=$PWD/build-arm
 # Everything is made in a folder of its own and moved into place at the end, so a build that
 # failed halfway never leaves a folder that looks finished.
 stage=$out/.stage
-trap 'status=$?; rm -rf "$stage"; [ $status = 0 ] || echo "build-arm.sh: failed; $out keeps what it held before" >&2' EXIT
+# shellcheck disable=SC2317  # run by the trap
+clean_up() {
+  local status=$?
+  rm -rf "$stage"
+  [ "$status" = 0 ] || echo "build-arm.sh: failed; $out keeps what it held before" >&2
+}
+trap clean_up EXIT
 rm -rf "$stage"
 mkdir -p "$stage"
 for target in "${targets[@]}"; do
