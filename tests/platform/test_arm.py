@@ -5,8 +5,8 @@ usage: test_arm.py LINUX_BUILD_DIR (where tavrik64 is)
 
 Builds build-arm/ with scripts/build-arm.sh (incremental) and checks that a failed build says
 why and leaves build-arm/ as it was; then, for the arm64 and armhf programs side by side, under
-qemu-aarch64 and qemu-arm with the cross C libraries: the instruction set they ask for,
-every reference session byte for byte (nps masked), every process check (bad input, reading
+qemu-aarch64 and qemu-arm with the cross C libraries: the instruction set they ask for and
+the libraries they need, every reference session byte for byte (nps masked), every process check (bad input, reading
 limits, input during a search), both bench totals of the bench program and the short one of
 `bench`, the perft suite, `stop` during `go infinite` through a pipe, and games against the
 x86-64 program under the match runner, the emulated program on a longer clock. The static
@@ -66,12 +66,16 @@ def run(command, **kwargs):
     return subprocess.run([str(c) for c in command], capture_output=True, timeout=600, **kwargs)
 
 
-def instruction_set(folder, name):
+def how_built(folder, name):
     # No -mcpu=native or other processor choice beyond the architecture's baseline; the bit
     # scans and counts are instructions or, on 32-bit ARM, the halves, never library calls.
     for program in folder.iterdir():
         calls = re.findall(r"__(?:popcount|ctz|clz|ffs)\w*", run(["nm", program]).stdout.decode())
         check(f"{name}: {program.name} makes no library call for a bit scan or count", not calls, f"{calls}")
+        # Linked as the x86 programs are: the C library (with its loader) is the only one.
+        needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(\S+)\]", run(["readelf", "-d", program]).stdout.decode())
+        check(f"{name}: {program.name} needs the C library alone", needed and
+              all(re.fullmatch(r"libc\.so\.6|ld-linux-[\w-]+\.so\.\d", library) for library in needed), f"{needed}")
     if name == "armhf":
         attributes = run(["readelf", "-A", folder / "tavrik32"]).stdout.decode()
         check(f"{name}: built for any ARMv7 with VFP", re.search(r"Tag_CPU_arch: v7\n", attributes) and
@@ -224,7 +228,7 @@ def architecture(name, triplet, emulator, bits, native):
     folder = OUT / name
     run_under = [emulator, "-L", f"/usr/{triplet}"]
     engine = run_under + [str(folder / f"tavrik{bits}")]
-    instruction_set(folder, name)
+    how_built(folder, name)
     sessions(engine, name)
     process_checks(engine, name)
     speed = 0
