@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs when they are missing: `deps.sh run` for the
-# engine alone, `deps.sh windows` for the Windows cross build, `deps.sh web` for the web
-# build, `deps.sh test` for the whole test suite (the Windows and web programs included).
+# engine alone, `deps.sh windows` for the Windows cross build, `deps.sh arm` for the ARM cross
+# build and its emulator, `deps.sh web` for the web build, `deps.sh test` for the whole test
+# suite (the Windows programs under wine, the ARM ones under qemu and the web ones under Node
+# included).
 set -euo pipefail
 cross=(g++-mingw-w64-x86-64 g++-mingw-w64-i686)
+arm=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user)
 case "${1:-test}" in
   run) wanted=(g++ cmake make) ;;
   windows) wanted=(cmake make "${cross[@]}") ;;
+  arm) wanted=(cmake make "${arm[@]}") ;;
   web) wanted=(cmake make emscripten nodejs npm) ;;
-  test) wanted=(g++ g++-multilib cmake make libgtest-dev python3 stockfish polyglot nodejs npm emscripten
-                clang libclang-rt-14-dev valgrind lintian scid "${cross[@]}" wine wine64 wine32:i386) ;;
-  *) echo "usage: deps.sh run|windows|web|test" >&2; exit 2 ;;
+  test) wanted=(g++ g++-12-multilib cmake make libgtest-dev python3 stockfish polyglot nodejs npm
+                emscripten clang libclang-rt-14-dev valgrind lintian scid "${cross[@]}" wine wine64
+                wine32:i386 "${arm[@]}") ;;
+  *) echo "usage: deps.sh run|windows|arm|web|test" >&2; exit 2 ;;
 esac
 missing=()
 for pkg in "${wanted[@]}"; do
