@@ -40,6 +40,7 @@ emcmake cmake -S . -B "$cmake_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$cmake_dir" -j "$jobs"
 
 new=$(mktemp -d build-web.new.XXXXXX)
+chmod 755 "$new"  # mktemp makes it private; a web server may run as another user
 trap 'rm -rf "$new"' EXIT
 package=$new/package
 mkdir -p "$package" "$new/node"
