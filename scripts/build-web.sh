@@ -46,6 +46,7 @@ package=$new/package
 mkdir -p "$package" "$new/node"
 cp -r web/package.json web/README.md web/src web/bin web/engine "$package/"
 cp LICENSE "$package/"
+rm "$package/engine/pre.js"  # compiled into the loaders
 for mode in shared asyncify; do cp "$cmake_dir/tavrik-$mode".{js,wasm} "$package/engine/"; done
 for tool in bench perft; do
   cp "$cmake_dir/tavrik-$tool".{js,wasm} "$new/node/"
