@@ -25,7 +25,7 @@ def opponents():
 
 
 def play(engine, out, only=""):
-    env = dict(os.environ, GAMES="2", TC="2+0.02", CONCURRENCY="2", ONLY=only)
+    env = dict(os.environ, GAMES="2", TC="1+0.01", CONCURRENCY="2", ONLY=only)
     return subprocess.run(["bash", SCRIPT, engine, out], env=env, capture_output=True, text=True, timeout=240)
 
 
@@ -33,7 +33,7 @@ def table(run, failures):
     """The rows of the printed table by opponent; a status or a header amiss is a failure."""
     if run.returncode != 0:
         failures.append(f"status {run.returncode}: {run.stderr[-2000:]}")
-    if not run.stdout.startswith("| opponent (2+0.02) | games | W / D / L |"):
+    if not run.stdout.startswith("| opponent (1+0.01) | games | W / D / L |"):
         failures.append(f"no table header: {run.stdout[:200]!r}")
     rows = {}
     for line in run.stdout.splitlines():
@@ -71,7 +71,7 @@ def main():
         first = installed[0][0]
         again = play(engine, out, only=re.escape(first) + "$")
         played = [line for line in again.stderr.splitlines() if line.startswith("== ")]
-        if played != [f"== {first}: 2 games at 2+0.02"]:
+        if played != [f"== {first}: 2 games at 1+0.01"]:
             failures.append(f"ONLY played {played}")
         if table(again, failures).keys() != rows.keys():
             failures.append("the table after ONLY lost rows")
