@@ -40,8 +40,17 @@ Search_Limits Plan_Search(int white_to_move, u8 depth, u8 movestogo, u8 infinite
   // kept out of the cap. A clock within the reserve leaves time for the first iteration only.
   constexpr double host_reserve = 0.2;  // seconds
   const double clock_left = white_to_move ? wtime : btime;
-  if (depth == 255 && !infinite && movetime == -1.0 && clock_left != -1.0)
+  if (depth != 255 || infinite) return l;
+  if (movetime != -1.0) {
+    // Hosts that give a fixed time per move forfeit the engine past it, counted from their
+    // write of the go line to their read of bestmove: the move stops short of it by what the
+    // pipes and the scheduler take on a busy machine, or by half of a very short move time.
+    constexpr double movetime_reserve = 0.05;  // seconds
+    const double reserve = movetime / 2 < movetime_reserve ? movetime / 2 : movetime_reserve;
+    l.move_cap = movetime > 0 ? movetime - reserve : 0;
+  } else if (clock_left != -1.0) {
     l.move_cap = clock_left > host_reserve ? (clock_left - host_reserve) / 4 : 0;
+  }
   return l;
 }
 

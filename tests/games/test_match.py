@@ -138,6 +138,7 @@ FAULTS = [  # (mode, limit, hang settings, failure kind)
     ("hang", match.Limit(depth=1), {"hang_timeout": 1.0}, "hang"),
     ("hang", match.Limit(movetime=0.2), {"hang_margin": 1.0}, "hang"),
     ("slow", match.Limit(tc="0.5+0"), {"hang_margin": 5.0}, "time"),
+    ("slow", match.Limit(movetime=1.0), {"hang_margin": 5.0, "movetime_margin": 0.2}, "time"),
 ]
 
 

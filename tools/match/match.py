@@ -2,7 +2,7 @@
 """Plays games between two UCI engines, every move judged by chess.js (see referee.js).
 
   match.py --engine1 CMD [--option1 NAME=VALUE ...] --engine2 CMD [--option2 NAME=VALUE ...]
-           (--tc [MOVES/]BASE[+INC] | --depth N | --movetime SECONDS)
+           (--tc [MOVES/]BASE[+INC] | --depth N | --movetime SECONDS [--movetime-margin S])
            [--games N] [--concurrency K] [--openings FILE] [--pgn FILE] [--summary FILE]
 
 Scores are from engine 1's side. An illegal move, a crash, a hang or a loss on time loses the
@@ -109,7 +109,8 @@ class Game:
         self.uci, self.san = [], []
         self.result, self.reason = "*", ""
         self.failure = None  # dict: kind, engine, side, fen, moves, detail, traffic
-        self.least_clock = [None, None]  # per engine: the least time left after a move, seconds
+        # per engine: the least time left after a move, of the clock or of the move time, seconds
+        self.least_clock = [None, None]
         self.wait_gap = [0.0, 0.0]  # per engine: the most wall time beyond processor time in a move
 
 
@@ -171,6 +172,16 @@ def play_game(game, engines, referee, limit, settings):
         if status == "hang":
             end = fail("hang", f"no bestmove {seconds:.1f} s after {go!r}")
             break
+        if limit.movetime is not None:
+            # The move time the engine was sent, in the milliseconds of the go line.
+            allowed = max(1, round(limit.movetime * 1000)) / 1000
+            least = game.least_clock[index]
+            game.least_clock[index] = allowed - seconds if least is None else min(least, allowed - seconds)
+            if settings.movetime_margin is not None and seconds > allowed + settings.movetime_margin:
+                cpu = "" if engine.last_cpu is None else f", {engine.last_cpu:.3f} s of processor time"
+                end = fail("time", f"answer {move} after {seconds:.3f} s (wall){cpu} to {go!r}, "
+                                   f"margin {settings.movetime_margin:g} s")
+                break
         if limit.clock:
             before = clocks[turn]
             clocks[turn] -= seconds
@@ -328,11 +339,13 @@ def anchored(command):
 
 def run_match(commands, options, limit, games=2, concurrency=1, openings_path=None, pgn_path=None,
               max_plies=300, hang_margin=10.0, hang_timeout=60.0, names=(None, None), progress=None,
-              sprt=None):
+              sprt=None, movetime_margin=None):
     """Plays the match and returns the summary dict. Each opening is played twice, with the
     colours swapped; engine 1 has White in odd rounds. With an Sprt, no game starts once it
-    has decided (games under way are played out)."""
-    settings = argparse.Namespace(max_plies=max_plies, hang_margin=hang_margin, hang_timeout=hang_timeout)
+    has decided (games under way are played out). With a move time and a movetime_margin, a
+    move later than the move time plus the margin loses on time."""
+    settings = argparse.Namespace(max_plies=max_plies, hang_margin=hang_margin, hang_timeout=hang_timeout,
+                                  movetime_margin=movetime_margin)
     commands = [anchored(c) for c in commands]
     setup_referee = Referee()
     try:
@@ -434,6 +447,9 @@ def main(argv=None):
     limit.add_argument("--tc", help="[MOVES/]BASE[+INC] in seconds, e.g. 10+0.1")
     limit.add_argument("--depth", type=int, help="fixed depth per move")
     limit.add_argument("--movetime", type=float, help="fixed seconds per move")
+    p.add_argument("--movetime-margin", type=float, metavar="S",
+                   help="with --movetime: a move later than the move time plus S seconds loses on time "
+                        "(0: the move time is a hard limit); without it only a hang ends a game")
     p.add_argument("--games", type=int, default=2)
     p.add_argument("--concurrency", type=int, default=1)
     p.add_argument("--openings", help="file of FEN or move-sequence lines")
@@ -453,6 +469,8 @@ def main(argv=None):
     try:
         lim = Limit(tc=args.tc, depth=args.depth, movetime=args.movetime)
         sprt = Sprt(*args.sprt) if args.sprt else None
+        if args.movetime_margin is not None and (args.movetime is None or args.movetime_margin < 0):
+            raise ValueError("--movetime-margin needs --movetime and a margin of 0 or more")
     except ValueError as e:
         p.error(str(e))
     try:
@@ -461,7 +479,7 @@ def main(argv=None):
                             pgn_path=args.pgn, max_plies=args.max_plies, hang_margin=args.hang_margin,
                             hang_timeout=args.hang_timeout, names=(args.name1, args.name2),
                             progress=None if args.quiet else lambda line: print(line, flush=True),
-                            sprt=sprt)
+                            sprt=sprt, movetime_margin=args.movetime_margin)
     except (RuntimeError, ValueError, OSError) as e:
         print(f"match.py: {e}", file=sys.stderr)
         return 2
