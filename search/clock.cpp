@@ -21,6 +21,10 @@ double Elapsed_Seconds() {
 
 i64 Wall_Reading() { return Os_Wall_Microseconds(); }
 
+i64 go_wall_reading = 0;
+
+i64 Milliseconds_Since_Go() { return (Wall_Reading() - go_wall_reading) / 1000; }
+
 void Move_Cap_Start(i64 start, double seconds) { move_deadline = seconds < 0 ? -1 : start + i64(seconds * 1000000.0); }
 
 bool Move_Cap_Reached() { return move_deadline >= 0 && Wall_Reading() >= move_deadline; }

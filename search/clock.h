@@ -18,3 +18,7 @@ double Elapsed_Seconds();
 void Move_Cap_Start(i64 start, double seconds);
 bool Move_Cap_Reached();
 i64 Wall_Reading();
+
+// The wall reading at the go line, for the time field of the strict output.
+extern i64 go_wall_reading;
+i64 Milliseconds_Since_Go();

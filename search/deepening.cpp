@@ -133,6 +133,7 @@ void Deepen(Bitboard& p, const Search_Limits& limits) {
 void Test_Deepening(Bitboard& p, u8 depth, u8 movestogo, u8 infinite, double wtime, double btime, double winc,
                     double binc, double movetime) {
   const i64 go_read = Wall_Reading();  // the host's clock runs from the go line on
+  go_wall_reading = go_read;
   Test_Log_Open();
   const Search_Limits limits = Plan_Search(p.colour_move, depth, movestogo, infinite, wtime, btime, winc, binc, movetime);
   time_limit = limits.time_limit;
