@@ -112,6 +112,8 @@ class Game:
         # per engine: the least time left after a move, of the clock or of the move time, seconds
         self.least_clock = [None, None]
         self.wait_gap = [0.0, 0.0]  # per engine: the most wall time beyond processor time in a move
+        self.moves = [0, 0]  # per engine: moves answered, and of them past a fixed move time
+        self.late = [0, 0]
 
 
 def position_line(game):
@@ -177,6 +179,8 @@ def play_game(game, engines, referee, limit, settings):
             allowed = max(1, round(limit.movetime * 1000)) / 1000
             least = game.least_clock[index]
             game.least_clock[index] = allowed - seconds if least is None else min(least, allowed - seconds)
+            game.moves[index] += 1
+            game.late[index] += seconds > allowed
             if settings.movetime_margin is not None and seconds > allowed + settings.movetime_margin:
                 cpu = "" if engine.last_cpu is None else f", {engine.last_cpu:.3f} s of processor time"
                 end = fail("time", f"answer {move} after {seconds:.3f} s (wall){cpu} to {go!r}, "
@@ -280,6 +284,8 @@ def summarise(games, names, limit, wall, sprt=None):
     return {
         "engines": names, "limit": limit.describe(), "games": len(games), **score,
         "least_clock_left": {"engine1": least[0], "engine2": least[1]},
+        "moves": {f"engine{i + 1}": sum(g.moves[i] for g in games) for i in range(2)},
+        "late_moves": {f"engine{i + 1}": sum(g.late[i] for g in games) for i in range(2)},
         "most_wait_beyond_cpu": {f"engine{i + 1}": max((g.wait_gap[i] for g in games), default=0.0)
                                  for i in range(2)},
         "points": score["wins"] + score["draws"] / 2,
@@ -317,6 +323,10 @@ def summary_text(s):
     if least["engine1"] is not None or least["engine2"] is not None:
         shown = ["-" if v is None else f"{v:.3f} s" for v in (least["engine1"], least["engine2"])]
         lines.append(f"least time left after a move (engine1/engine2): {shown[0]} / {shown[1]}")
+    if s["limit"].startswith("movetime"):
+        moves, late = s["moves"], s["late_moves"]
+        lines.append(f"moves past the move time (engine1/engine2): {late['engine1']} of {moves['engine1']} / "
+                     f"{late['engine2']} of {moves['engine2']}")
     gap = s["most_wait_beyond_cpu"]
     lines.append(f"most wall time beyond processor time in one move (engine1/engine2): "
                  f"{gap['engine1']:.3f} s / {gap['engine2']:.3f} s")
