@@ -44,8 +44,9 @@ Search_Limits Plan_Search(int white_to_move, u8 depth, u8 movestogo, u8 infinite
   if (movetime != -1.0) {
     // Hosts that give a fixed time per move forfeit the engine past it, counted from their
     // write of the go line to their read of bestmove: the move stops short of it by what the
-    // pipes and the scheduler take on a busy machine, or by half of a very short move time.
-    constexpr double movetime_reserve = 0.05;  // seconds
+    // pipes and the scheduler take, or by half of a short move time. On a machine with more
+    // busy processes than cores a process can wait 100 to 200 ms for a processor at a time.
+    constexpr double movetime_reserve = 0.15;  // seconds
     const double reserve = movetime / 2 < movetime_reserve ? movetime / 2 : movetime_reserve;
     l.move_cap = movetime > 0 ? movetime - reserve : 0;
   } else if (clock_left != -1.0) {
