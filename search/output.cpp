@@ -50,7 +50,7 @@ void Put_Move(Line_Text& t, Move m, bool root_suffix) {
 }
 
 // The score from the side to move's point of view; a mate counts the plies of the line, or in
-// the strict form the moves, the last one cut short by the mate.
+// the strict form the moves: (plies + 1) / 2, the mating move counted whole.
 void Put_Score(Line_Text& t, i32 score, int white, int length) {
   const i32 s = white ? score : -score;
   const int figure = output_strict_lines ? (length + 1) / 2 : length;

@@ -12,7 +12,8 @@ void Poll_Input_And_Clock();
 // Runs at horizon nodes; only every 50001st of them reads input and the clock. That can be
 // half a second apart, too coarse for a deadline on the wall clock, which is also looked at
 // every 1024th: a clock read of a few tens of nanoseconds, and only when a cap is set. Not at
-// the count of 0, so the first iteration (fewer horizon nodes than that) always ends.
+// the count of 0, the search's first horizon node, so that a deadline already passed (movetime
+// 0) still lets the first iteration run: whole where it has fewer than 1024 horizon nodes.
 inline void Poll_Step() {
   if (poll_counter > 50000) {
     Poll_Input_And_Clock();
