@@ -2,7 +2,10 @@
 # `make -j EXE=PATH [CXX=COMPILER]` and then run `PATH bench`. The CMake build (see README) is
 # the main one: it also builds tavrik32, perft, bench and the tests, and installs and packages.
 EXE ?= tavrik64
-OBJ_DIR ?= build-make
+# Objects apart per compiler: the link-time objects of one cannot be linked by another.
+empty :=
+space := $(empty) $(empty)
+OBJ_DIR ?= build-make/$(subst $(space),_,$(notdir $(CXX)))
 # The same flags as the CMake release build: link-time optimisation, no position-independent code.
 OPT_FLAGS ?= -O3 -DNDEBUG -flto=auto
 WARN_FLAGS = -Wall -Wextra
@@ -16,6 +19,7 @@ OBJECTS := $(SOURCES:%.cpp=$(OBJ_DIR)/%.o)
 all: $(EXE)
 
 $(EXE): $(OBJECTS)
+	@mkdir -p $(dir $@)
 	$(CXX) $(OPT_FLAGS) $(LDFLAGS) $(LINK_FLAGS) -o $@ $^
 
 $(OBJ_DIR)/%.o: %.cpp
@@ -25,7 +29,7 @@ $(OBJ_DIR)/%.o: %.cpp
 -include $(OBJECTS:.o=.d)
 
 clean:
-	rm -rf $(OBJ_DIR) $(EXE)
+	rm -rf build-make $(OBJ_DIR) $(EXE)
 
 help:
 	@echo "make [EXE=PATH] [CXX=COMPILER]   build the x86-64 engine (default ./tavrik64)"

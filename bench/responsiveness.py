@@ -72,6 +72,12 @@ class Engine:
                 return True
 
 
+def program_path(command):
+    """A path with a folder in it is made absolute, since the engine runs in a temporary
+    folder; a bare name is left to the PATH."""
+    return os.path.abspath(command) if os.sep in command else command
+
+
 def one_run(command, position, rng, cwd):
     """(stop latency or None if the search ended first, quit latency), in seconds."""
     engine = Engine(command, cwd)
@@ -118,7 +124,7 @@ def main():
             for name, position in POSITIONS:
                 stops, quits, early = [], [], 0
                 for _ in range(args.reps):
-                    stop, quit_ = one_run(command, position, rng, cwd)
+                    stop, quit_ = one_run(program_path(command), position, rng, cwd)
                     quits.append(quit_)
                     if stop is None:
                         early += 1

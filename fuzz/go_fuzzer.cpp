@@ -65,9 +65,13 @@ void Check_Plan(const Go_Parameters& g, int white) {
     return;
   }
   HARNESS_REQUIRE(l.max_depth == 0 || l.max_depth == 50, "depth limit");
+  if (!g.infinite && g.movetime != -1.0) {
+    HARNESS_REQUIRE(l.move_cap >= 0 && l.move_cap <= (g.movetime > 0 ? g.movetime : 0), "cap beyond the move time");
+    return;
+  }
   const double clock = white ? g.wtime : g.btime;
   if (l.move_cap >= 0) HARNESS_REQUIRE(l.move_cap <= (clock > 0 ? clock / 4 : 0), "cap beyond a quarter of the clock");
-  if (!g.infinite && g.movetime == -1.0 && clock != -1.0) HARNESS_REQUIRE(l.move_cap >= 0, "a clock without a cap");
+  if (!g.infinite && clock != -1.0) HARNESS_REQUIRE(l.move_cap >= 0, "a clock without a cap");
 }
 
 }  // namespace

@@ -9,21 +9,26 @@ bool output_strict_lines = false;
 
 namespace {
 
-// Blanks seen in strict mode but not yet written: they are kept back until something other
-// than a line feed follows, so a line split over two writes is stripped all the same.
-std::size_t held_blanks = 0;
+// The state of the line being written, kept across writes, so a line written in pieces comes
+// out the same as one written whole: whether a word has been written on it, and whether
+// blanks followed its last word (written as one blank only if another word follows).
+bool line_has_word = false;
+bool blank_held = false;
 
 void Write_Strict(const char* text, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
     const char c = text[i];
     if (c == ' ') {
-      ++held_blanks;
-      continue;
+      blank_held = line_has_word;
+    } else if (c == '\n') {
+      if (line_has_word) std::fputc('\n', stdout);
+      line_has_word = blank_held = false;
+    } else {
+      if (blank_held) std::fputc(' ', stdout);
+      std::fputc(c, stdout);
+      line_has_word = true;
+      blank_held = false;
     }
-    if (c != '\n')
-      for (; held_blanks > 0; --held_blanks) std::fputc(' ', stdout);
-    held_blanks = 0;
-    std::fputc(c, stdout);
   }
 }
 

@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <string>
 
-// Set by --strict-uci: blanks right before a line feed are dropped, for GUIs that compare
-// whole lines ("uciok", not "uciok ").
+// Set by --strict-uci: every line in the form the UCI text gives, for GUIs that read no other.
+// This writer drops blanks at either end of a line and empty lines and writes one blank
+// between words; the search adds what only it knows (a time field, mates in moves).
 extern bool output_strict_lines;
 
 void Output_Write(const char* text, std::size_t length, bool flush);

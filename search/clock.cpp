@@ -6,9 +6,7 @@ i64 iteration_start = 0;
 i64 clock_now = 0;
 double time_limit = -30;
 
-namespace {
-i64 move_deadline = -1;  // wall microseconds; negative: no cap
-}
+i64 move_deadline = -1;
 
 i64 Clock_Reading() { return Os_Process_Microseconds(); }
 
@@ -21,6 +19,9 @@ double Elapsed_Seconds() {
 
 i64 Wall_Reading() { return Os_Wall_Microseconds(); }
 
+i64 go_wall_reading = 0;
+
+i64 Milliseconds_Since_Go() { return (Wall_Reading() - go_wall_reading) / 1000; }
+
 void Move_Cap_Start(i64 start, double seconds) { move_deadline = seconds < 0 ? -1 : start + i64(seconds * 1000000.0); }
 
-bool Move_Cap_Reached() { return move_deadline >= 0 && Wall_Reading() >= move_deadline; }

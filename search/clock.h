@@ -16,5 +16,10 @@ double Elapsed_Seconds();
 // time than wall time passes, so the cap on a whole move is a wall-clock deadline. The cap runs
 // from start (a wall reading); a negative cap sets none.
 void Move_Cap_Start(i64 start, double seconds);
-bool Move_Cap_Reached();
 i64 Wall_Reading();
+extern i64 move_deadline;  // wall microseconds; negative: no cap
+inline bool Move_Cap_Reached() { return move_deadline >= 0 && Wall_Reading() >= move_deadline; }
+
+// The wall reading at the go line, for the time field of the strict output.
+extern i64 go_wall_reading;
+i64 Milliseconds_Since_Go();

@@ -40,8 +40,18 @@ Search_Limits Plan_Search(int white_to_move, u8 depth, u8 movestogo, u8 infinite
   // kept out of the cap. A clock within the reserve leaves time for the first iteration only.
   constexpr double host_reserve = 0.2;  // seconds
   const double clock_left = white_to_move ? wtime : btime;
-  if (depth == 255 && !infinite && movetime == -1.0 && clock_left != -1.0)
+  if (depth != 255 || infinite) return l;
+  if (movetime != -1.0) {
+    // Hosts that give a fixed time per move forfeit the engine past it, counted from their
+    // write of the go line to their read of bestmove: the move stops short of it by what the
+    // pipes and the scheduler take, or by half of a short move time. On a machine with more
+    // busy processes than cores a process can wait 100 to 200 ms for a processor at a time.
+    constexpr double movetime_reserve = 0.15;  // seconds
+    const double reserve = movetime / 2 < movetime_reserve ? movetime / 2 : movetime_reserve;
+    l.move_cap = movetime > 0 ? movetime - reserve : 0;
+  } else if (clock_left != -1.0) {
     l.move_cap = clock_left > host_reserve ? (clock_left - host_reserve) / 4 : 0;
+  }
   return l;
 }
 
@@ -124,6 +134,7 @@ void Deepen(Bitboard& p, const Search_Limits& limits) {
 void Test_Deepening(Bitboard& p, u8 depth, u8 movestogo, u8 infinite, double wtime, double btime, double winc,
                     double binc, double movetime) {
   const i64 go_read = Wall_Reading();  // the host's clock runs from the go line on
+  go_wall_reading = go_read;
   Test_Log_Open();
   const Search_Limits limits = Plan_Search(p.colour_move, depth, movestogo, infinite, wtime, btime, winc, binc, movetime);
   time_limit = limits.time_limit;

@@ -5,7 +5,7 @@
 struct Search_Limits {
   double budget;      // seconds one iteration may take before deepening stops; -1: none
   double time_limit;  // hard limit of one iteration; not above 0: none
-  double move_cap;    // wall time the whole move may take on a clock, from the go line; negative: none
+  double move_cap;    // wall time the whole move may take, from the go line; negative: none
   u8 max_depth;       // 0: no iteration
 };
 

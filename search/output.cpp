@@ -4,6 +4,7 @@
 
 #include "board/bitboard.h"
 #include "platform/output.h"
+#include "search/clock.h"
 
 i32 last_info_score = -999999999;
 u8 last_info_depth = 0;
@@ -48,15 +49,17 @@ void Put_Move(Line_Text& t, Move m, bool root_suffix) {
   else if (root_suffix && kind != taking_passage) Put(t, ' ');
 }
 
-// The score from the side to move's point of view; a mate counts the plies of the line.
+// The score from the side to move's point of view; a mate counts the plies of the line, or in
+// the strict form the moves: (plies + 1) / 2, the mating move counted whole.
 void Put_Score(Line_Text& t, i32 score, int white, int length) {
   const i32 s = white ? score : -score;
+  const int figure = output_strict_lines ? (length + 1) / 2 : length;
   if (s > MATE_THRESHOLD) {
     Put(t, " score mate ");
-    Put_Number(t, length);
+    Put_Number(t, figure);
   } else if (s < -MATE_THRESHOLD) {
     Put(t, " score mate ");
-    Put_Number(t, -length);
+    Put_Number(t, -figure);
   } else {
     Put(t, " score cp ");
     Put_Number(t, s);
@@ -81,6 +84,10 @@ void Put_Search_Figures(Line_Text& t, int depth, const PV_line& line, i32 score,
   Put_Score(t, score, white, line.length);
   Put(t, " nodes ");
   Put_Number(t, As_I32(nodes));
+  if (output_strict_lines) {
+    Put(t, " time ");
+    Put_Number(t, Milliseconds_Since_Go());
+  }
 }
 
 void Put_Line(Line_Text& t, const PV_line& line, bool root_suffix) {

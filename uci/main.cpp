@@ -13,8 +13,9 @@ namespace {
 const char usage[] =
     "usage: %s [--strict-uci] | %s bench [DEPTH] | %s --help\n"
     "A UCI chess engine: a GUI starts it and talks UCI on standard input and output.\n"
-    "  --strict-uci   write every line without trailing blanks (\"uciok\", \"readyok\"),\n"
-    "                 for GUIs that compare whole lines\n"
+    "  --strict-uci   write every line in the standard form: one blank between words,\n"
+    "                 no empty lines, a time field on info lines with a score, mates in\n"
+    "                 moves; for GUIs that read no other (ChessX, Scid)\n"
     "  bench [DEPTH]  search the bench positions to DEPTH (1 to 50, default %d), print\n"
     "                 the node total and the speed, and exit\n"
     "  --help         print this text and exit\n";

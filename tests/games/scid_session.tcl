@@ -1,9 +1,11 @@
 # The engine under Scid's own engine-communication code (Debian package scid), as its analysis
 # window drives it: the handshake must settle on UCI, the ucinewgame/isready round must end in
-# readyok, and analysis lines must arrive. Scid compares whole lines ("uciok", "readyok"), so
-# this holds only with --strict-uci.
+# readyok, and analysis lines must arrive with the depth, the nodes and the time filled in
+# (Scid shows its speed and time from them), then a mate in two must read as a mate in 2.
+# Scid compares whole lines ("uciok", "readyok") and reads mates in moves, so this holds only
+# with --strict-uci.
 #
-# usage: tclsh scid_session.tcl ENGINE [ARG...]; exit status 0 when all three happen.
+# usage: tclsh scid_session.tcl ENGINE [ARG...]; exit status 0 when all of that happens.
 namespace eval uci {}
 source /usr/share/scid/tcl/enginecomm.tcl
 
@@ -34,7 +36,28 @@ proc on_message {message} {
             ::engine::send 1 Go [list "position startpos moves e2e4" {depth 3}]
         }
         InfoPV {
-            finish 0 "ok   Scid session: uciok, readyok and analysis lines"
+            # multipv depth seldepth nodes nps hashfull tbhits time score type wdl pv
+            lassign $data - depth - nodes - - - time score type - pv
+            if {"mate" ni $::seen} {
+                foreach {name value} [list depth $depth nodes $nodes time $time] {
+                    if {![string is integer -strict $value]} {
+                        finish 1 "FAIL analysis line without $name: $data"
+                        return
+                    }
+                }
+                if {$type ne "cp" || [string first "  " $pv] >= 0 || $pv eq ""} {
+                    finish 1 "FAIL analysis line read as $data"
+                    return
+                }
+                lappend ::seen mate
+                ::engine::send 1 Go [list "position fen k7/8/2K5/8/8/8/8/7R w - - 0 1" {depth 3}]
+            } elseif {$type eq "mate"} {
+                if {$score == 2 && [lindex $pv 0] eq "c6b6"} {
+                    finish 0 "ok   Scid session: uciok, readyok, analysis lines with their time, a mate in 2"
+                } else {
+                    finish 1 "FAIL the mate in two read as mate $score, line $pv"
+                }
+            }
         }
         InfoDisconnected {
             finish 1 "FAIL engine disconnected after: $::seen"

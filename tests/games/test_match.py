@@ -9,8 +9,9 @@ usage: test_match.py ENGINE [STOCKFISH]
    match that the sequential test stops.
 3. The runner catches each fault of an engine (illegal move, no move, crash, hang, loss on
    time, a failed handshake) and records it with the position and the moves.
-4. Matches against stockfish at a low skill level, at fixed depth and on a clock, must end
-   without any fault of either engine."""
+4. Self-play at a fixed move time keeps every move within it (with a margin for a busy
+   machine), and matches against stockfish at a low skill level, at fixed depth and on a
+   clock, end without any fault of either engine."""
 import math
 import os
 import re
@@ -139,6 +140,7 @@ FAULTS = [  # (mode, limit, hang settings, failure kind)
     ("hang", match.Limit(depth=1), {"hang_timeout": 1.0}, "hang"),
     ("hang", match.Limit(movetime=0.2), {"hang_margin": 1.0}, "hang"),
     ("slow", match.Limit(tc="0.5+0"), {"hang_margin": 5.0}, "time"),
+    ("slow", match.Limit(movetime=1.0), {"hang_margin": 5.0, "movetime_margin": 0.2}, "time"),
 ]
 
 
@@ -187,6 +189,16 @@ def relative_command(engine):
         check("runner: an engine given by a relative path plays", False, str(e))
 
 
+def fixed_move_time(engine, openings):
+    # The move time as a limit, with the margin of a busy machine: without its deadline the
+    # engine takes up to twice the move time.
+    s = match.run_match([engine, engine], [[], []], match.Limit(movetime=0.1), games=2, openings_path=openings,
+                        max_plies=20, movetime_margin=0.05)
+    check("self-play at movetime 0.1 s: no move more than 50 ms late",
+          s["games"] == 2 and s["failures"]["time"] == {"engine1": 0, "engine2": 0} and
+          s["moves"]["engine1"] + s["moves"]["engine2"] >= 20, match.summary_text(s))
+
+
 def against_stockfish(engine, stockfish, openings, tmp):
     options = [[], [("Skill Level", "0")]]
     # The runner's clock is wall time and the engine's is processor time: on a clock, no
@@ -225,6 +237,7 @@ def main():
         faults(e4e5)
         time_odds()
         relative_command(engine)
+        fixed_move_time(engine, os.path.join(MATCH_DIR, "openings.txt"))
         if os.path.exists(stockfish):
             against_stockfish(engine, stockfish, os.path.join(MATCH_DIR, "openings.txt"), tmp)
         else:

@@ -3,6 +3,7 @@ runs the unpacked engine; then the failures that must stop packaging or installi
 
 Usage: test_package.py SOURCE_DIR BUILD_DIR CMAKE CXX. Prints one line per check and a final
 "N passed, M failed"."""
+import gzip
 import os
 import pathlib
 import re
@@ -54,7 +55,8 @@ def packages(work):
         root = work / name
         expect(run(["dpkg-deb", "-x", deb, root]).returncode == 0, f"{name}: dpkg-deb -x failed")
         for path in (f"usr/games/tavrik{bits}", f"usr/games/tavrik-perft{bits}", f"usr/games/tavrik-bench{bits}",
-                     f"usr/share/man/man6/{name}.6.gz", f"usr/share/doc/{name}/copyright"):
+                     f"usr/share/man/man6/{name}.6.gz", f"usr/share/man/man6/tavrik{bits}.6.gz",
+                     f"usr/share/doc/{name}/copyright"):
             expect((root / path).exists(), f"{name}: no {path}")
         expect("GPL-3+" in (root / f"usr/share/doc/{name}/copyright").read_text(), f"{name}: licence not named")
         engine = root / f"usr/games/tavrik{bits}"
@@ -103,7 +105,20 @@ def unwritable_prefix(work):
     expect(not (prefix / "usr").exists(), "files written into the unwritable prefix")
 
 
-CHECKS = [packages, missing_lintian, missing_i386_toolchain, unwritable_prefix]
+def installed_pages(work):
+    # `cmake --install` puts what the packages hold: a manual page under every program's name.
+    prefix = work / "usr"
+    result = run([CMAKE, "--install", BUILD, "--prefix", prefix])
+    expect(result.returncode == 0, f"install failed: {result.stderr.decode()}")
+    programs = sorted(p.name for p in (prefix / "games").iterdir())
+    expect("tavrik64" in programs, f"programs installed: {programs}")
+    for program in programs:
+        page = prefix / "share" / "man" / "man6" / f"{program}.6.gz"
+        expect(page.exists() and gzip.decompress(page.read_bytes()).startswith(b".TH TAVRIK 6 "),
+               f"no manual page {page.name} for {program}")
+
+
+CHECKS = [packages, missing_lintian, missing_i386_toolchain, unwritable_prefix, installed_pages]
 
 
 def in_work_dir(check):

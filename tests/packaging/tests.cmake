@@ -15,3 +15,10 @@ add_test(NAME make_bench_signature
           sh ${MAKE_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_CXX_COMPILER} ${Python3_EXECUTABLE}
           ${CMAKE_SOURCE_DIR}/tests/search/check_bench.py)
 set_tests_properties(make_bench_signature PROPERTIES TIMEOUT 300)
+
+# The Makefile's own object folder with two compilers, one after the other.
+add_test(NAME make_two_compilers
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/make_two_compilers.sh ${CMAKE_CURRENT_BINARY_DIR}/make_two_compilers
+          ${CMAKE_SOURCE_DIR} ${CMAKE_CXX_COMPILER} ${CMAKE_SOURCE_DIR}/tests/search/check_bench.py
+          ${Python3_EXECUTABLE})
+set_tests_properties(make_two_compilers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

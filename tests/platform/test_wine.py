@@ -29,7 +29,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "uci"))
 import test_process  # noqa: E402
-from session import mask_nps, run_session  # noqa: E402
+from session import mask_nps, mask_time, run_session, strict_form  # noqa: E402
 
 OUT = ROOT / "build-windows"
 SKIPPED = 77
@@ -94,13 +94,13 @@ def sessions(engine, name, linux):
 
 
 def strict_lines(engine, name):
-    # --strict-uci drops the blanks before line feeds, written through the same binary output.
+    # --strict-uci writes the standard form, through the same binary output and wall clock.
     case = ROOT / "tests" / "uci" / "transcripts" / "01-start-depth6"
     lines = case.with_suffix(".uci").read_bytes().splitlines()
-    want = re.sub(rb" +\n", b"\n", case.with_suffix(".out").read_bytes())
+    want = strict_form(case.with_suffix(".out").read_bytes())
     got, _ = run_session(engine + ["--strict-uci"], lines, timeout=120)
-    check(f"{name}: --strict-uci on {case.name}", re.sub(rb" +\n", b"\n", mask_nps(got)) == want and
-          re.search(rb" \n", got) is None, f"{len(got)} bytes")
+    check(f"{name}: --strict-uci on {case.name}", mask_time(mask_nps(got)) == want and
+          re.search(rb" \n|\r", got) is None, f"{len(got)} bytes")
 
 
 def process_checks(engine, name):

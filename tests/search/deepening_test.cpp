@@ -8,6 +8,8 @@
 #include "board/zobrist.h"
 #include "search/clock.h"
 #include "search/deepening.h"
+#include "search/polling.h"
+#include "search_test_util.h"
 
 namespace {
 
@@ -35,9 +37,14 @@ TEST_F(PlanSearch, BudgetAndLimitsFromTheGoParameters) {
       {"depth 5", 0, 1, 5, none8, 0, none, none, 0, 0, none, 5, -1, -30, -1},
       {"depth wins over clocks", 0, 1, 5, none8, 0, 60, 60, 0, 0, 3, 5, -1, -30, -1},
       {"depth 0", 0, 1, 0, none8, 0, none, none, 0, 0, none, 0, -1, -30, -1},
-      {"infinite", 0, 1, none8, none8, 1, 60, 60, 0, 0, none, 50, -1, -30, -1},
-      {"movetime 3000", 0, 1, none8, none8, 0, none, none, 0, 0, 3.0, 50, 1.0, 30.0, -1},
-      {"movetime 0", 0, 1, none8, none8, 0, none, none, 0, 0, 0.0, 50, 0.0, 0.0, -1},
+      {"infinite", 0, 1, none8, none8, 1, 60, 60, 0, 0, 3, 50, -1, -30, -1},
+      // A fixed time per move is a deadline on the wall clock, 150 ms short of it, or half a
+      // short one; a clock given as well changes nothing.
+      {"movetime 3000", 0, 1, none8, none8, 0, none, none, 0, 0, 3.0, 50, 1.0, 30.0, 2.85},
+      {"movetime with clocks", 0, 0, none8, none8, 0, 60, 0.1, 0, 0, 1.0, 50, 1.0 / 3, 10.0, 0.85},
+      {"movetime 240", 0, 1, none8, none8, 0, none, none, 0, 0, 0.24, 50, 0.08, 2.4, 0.12},
+      {"movetime 0: the first iteration only", 0, 1, none8, none8, 0, none, none, 0, 0, 0.0, 50, 0.0, 0.0, 0},
+      {"movetime below zero", 0, 1, none8, none8, 0, none, none, 0, 0, -0.005, 50, -0.005 / 3, -0.05, 0},
       {"wtime 60000 btime 60000", 0, 1, none8, none8, 0, 60, 60, 0, 0, none, 50, 0.25, 7.5, 59.8 / 4},
       {"the same for black", 0, 0, none8, none8, 0, 60, 30, 0, 0, none, 50, 0.125, 3.75, 29.8 / 4},
       {"with increments", 0, 1, none8, none8, 0, 300, 300, 2, 2, none, 50, 5.75 / 3, 57.5, 299.8 / 4},
@@ -107,6 +114,48 @@ TEST(Clock, MoveCapRunsOnTheWallClock) {
   EXPECT_TRUE(Move_Cap_Reached()) << "a cap of zero";
   Move_Cap_Start(Wall_Reading() - 1000000000, -1);
   EXPECT_FALSE(Move_Cap_Reached()) << "no cap";
+}
+
+TEST(Clock, TheDeadlineIsLookedAtEvery1024HorizonNodes) {
+  // Full polls can be half a second apart; the deadline must not wait for them.
+  struct Case {
+    u16 counter;
+    double cap;
+    bool stops;
+  };
+  for (const Case& c : {Case{1024, 0, true}, Case{3072, 0, true}, Case{1025, 0, false}, Case{1024, -1, false},
+                        Case{1024, 1000, false}, Case{0, 0, false}}) {
+    Move_Cap_Start(Wall_Reading(), c.cap);
+    poll_counter = c.counter;
+    stop_search = 0;
+    Poll_Step();
+    EXPECT_EQ(stop_search == 1, c.stops) << c.counter << " " << c.cap;
+  }
+  Move_Cap_Start(0, -1);
+  stop_search = 0;
+  poll_counter = 0;
+}
+
+using Movetime = search_test::Engine;
+
+TEST_F(Movetime, ThePlayedMoveArrivesByTheDeadline) {
+  // The iterations here grow past the budget of a third of the move time, so deepening alone
+  // takes about twice the move time; the deadline, 150 ms before it, cuts the last one off.
+  const auto start = std::chrono::steady_clock::now();
+  const std::string out = Search_Position("startpos moves e2e4", "go movetime 300");
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_LE(ms.count(), 300);
+  const auto best = search_test::Lines_Starting(out, "bestmove ");
+  ASSERT_EQ(best.size(), 1u);
+  EXPECT_NE(best[0], "bestmove (none)");
+}
+
+TEST_F(Movetime, ZeroRunsTheFirstIterationOnly) {
+  const std::string out = Search_Position("startpos", "go movetime 0");
+  const auto lines = search_test::Lines_Starting(out, "info  nps ");
+  ASSERT_EQ(lines.size(), 1u) << out;
+  EXPECT_NE(lines[0].find(" depth 1 "), std::string::npos) << lines[0];
+  EXPECT_EQ(search_test::Lines_Starting(out, "bestmove ").size(), 1u);
 }
 
 }  // namespace

@@ -13,6 +13,34 @@ def mask_nps(data: bytes) -> bytes:
     return NPS.sub(b" nps X", data)
 
 
+TIME = re.compile(rb" time \d+")
+
+
+def mask_time(data: bytes) -> bytes:
+    return TIME.sub(b" time X", data)
+
+
+def strict_form(data: bytes) -> bytes:
+    """The default output as --strict-uci is to write it, with the time field as `time X`:
+    words joined by one blank, no empty line, a time field after the nodes of every info
+    line with a score, and mates in moves, not plies."""
+    out = []
+    for line in data.split(b"\n")[:-1]:
+        words = [w for w in line.split(b" ") if w]
+        if not words:
+            continue
+        if words[0] == b"info" and b"score" in words:
+            at = words.index(b"score") + 1
+            if words[at] == b"mate":
+                plies = int(words[at + 1])
+                moves = (abs(plies) + 1) // 2
+                words[at + 1] = b"%d" % (-moves if plies < 0 else moves)
+            at = words.index(b"nodes") + 2
+            words[at:at] = [b"time", b"X"]
+        out.append(b" ".join(words) + b"\n")
+    return b"".join(out)
+
+
 def command(engine):
     """The argument list that starts engine: a program path, or a list such as a program
     under an emulator."""

@@ -12,7 +12,7 @@ import tempfile
 import threading
 import time
 
-from session import command, mask_nps
+from session import command, mask_nps, mask_time, strict_form
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 from checks import expect, expect_equal, run_checks  # noqa: E402
@@ -324,8 +324,7 @@ def strict_uci(engine):
     strict, status = run(engine, ARGUMENT_SESSION, args=["--strict-uci"])
     expect_equal(status, 0, "exit status with --strict-uci")
     expect(b"uciok \n" in plain and b" \n" in plain.replace(b"uciok \n", b""), "the default lost its trailing blanks")
-    stripped = re.sub(rb" +\n", b"\n", plain)
-    expect_equal(mask_nps(strict), mask_nps(stripped), "--strict-uci output")
+    expect_equal(mask_time(mask_nps(strict)), strict_form(mask_nps(plain)), "--strict-uci output")
     fatal = "освобождать нечего\n".encode("cp1251")
     expect_equal(run(engine, b"setoption name Hash value 1\n", args=["--strict-uci"]), (fatal, 1),
                  "the table message with --strict-uci")
@@ -339,7 +338,7 @@ def arguments(engine):
         errors = e.proc.stderr.read()
     expect_equal(status, 0, "exit status with an unknown argument")
     expect_equal(errors, b"WARNING ! unknown argument ignored: --frobnicate\n", "warning")
-    expect_equal(mask_nps(out), mask_nps(re.sub(rb" +\n", b"\n", plain)), "output with an unknown argument")
+    expect_equal(mask_time(mask_nps(out)), strict_form(mask_nps(plain)), "output with an unknown argument")
     help_run = subprocess.run([*command(engine), "--help"], capture_output=True, timeout=TIMEOUT)
     expect_equal(help_run.returncode, 0, "--help status")
     expect(b"--strict-uci" in help_run.stdout and b"bench [DEPTH]" in help_run.stdout, "usage text")

@@ -2,7 +2,8 @@
 """Plays games between two UCI engines, every move judged by chess.js (see referee.js).
 
   match.py --engine1 CMD [--option1 NAME=VALUE ...] --engine2 CMD [--option2 NAME=VALUE ...]
-           (--tc [MOVES/]BASE[+INC] [--tc1 TC] [--tc2 TC] | --depth N | --movetime SECONDS)
+           (--tc [MOVES/]BASE[+INC] [--tc1 TC] [--tc2 TC] | --depth N
+            | --movetime SECONDS [--movetime-margin S])
            [--games N] [--concurrency K] [--openings FILE] [--pgn FILE] [--summary FILE]
 
 Scores are from engine 1's side. An illegal move, a crash, a hang or a loss on time loses the
@@ -109,8 +110,11 @@ class Game:
         self.uci, self.san = [], []
         self.result, self.reason = "*", ""
         self.failure = None  # dict: kind, engine, side, fen, moves, detail, traffic
-        self.least_clock = [None, None]  # per engine: the least time left after a move, seconds
+        # per engine: the least time left after a move, of the clock or of the move time, seconds
+        self.least_clock = [None, None]
         self.wait_gap = [0.0, 0.0]  # per engine: the most wall time beyond processor time in a move
+        self.moves = [0, 0]  # per engine: moves answered, and of them past a fixed move time
+        self.late = [0, 0]
 
 
 def position_line(game):
@@ -175,6 +179,18 @@ def play_game(game, engines, referee, limits, settings):
         if status == "hang":
             end = fail("hang", f"no bestmove {seconds:.1f} s after {go!r}")
             break
+        if limit.movetime is not None:
+            # The move time the engine was sent, in the milliseconds of the go line.
+            allowed = max(1, round(limit.movetime * 1000)) / 1000
+            least = game.least_clock[index]
+            game.least_clock[index] = allowed - seconds if least is None else min(least, allowed - seconds)
+            game.moves[index] += 1
+            game.late[index] += seconds > allowed
+            if settings.movetime_margin is not None and seconds > allowed + settings.movetime_margin:
+                cpu = "" if engine.last_cpu is None else f", {engine.last_cpu:.3f} s of processor time"
+                end = fail("time", f"answer {move} after {seconds:.3f} s (wall){cpu} to {go!r}, "
+                                   f"margin {settings.movetime_margin:g} s")
+                break
         if limit.clock:
             before = clocks[turn]
             clocks[turn] -= seconds
@@ -283,6 +299,8 @@ def summarise(games, names, limits, wall, sprt=None):
     return {
         "engines": names, "limit": describe_limits(limits), "games": len(games), **score,
         "least_clock_left": {"engine1": least[0], "engine2": least[1]},
+        "moves": {f"engine{i + 1}": sum(g.moves[i] for g in games) for i in range(2)},
+        "late_moves": {f"engine{i + 1}": sum(g.late[i] for g in games) for i in range(2)},
         "most_wait_beyond_cpu": {f"engine{i + 1}": max((g.wait_gap[i] for g in games), default=0.0)
                                  for i in range(2)},
         "points": score["wins"] + score["draws"] / 2,
@@ -320,6 +338,10 @@ def summary_text(s):
     if least["engine1"] is not None or least["engine2"] is not None:
         shown = ["-" if v is None else f"{v:.3f} s" for v in (least["engine1"], least["engine2"])]
         lines.append(f"least time left after a move (engine1/engine2): {shown[0]} / {shown[1]}")
+    if s["limit"].startswith("movetime"):
+        moves, late = s["moves"], s["late_moves"]
+        lines.append(f"moves past the move time (engine1/engine2): {late['engine1']} of {moves['engine1']} / "
+                     f"{late['engine2']} of {moves['engine2']}")
     gap = s["most_wait_beyond_cpu"]
     lines.append(f"most wall time beyond processor time in one move (engine1/engine2): "
                  f"{gap['engine1']:.3f} s / {gap['engine2']:.3f} s")
@@ -342,15 +364,17 @@ def anchored(command):
 
 def run_match(commands, options, limit, games=2, concurrency=1, openings_path=None, pgn_path=None,
               max_plies=300, hang_margin=10.0, hang_timeout=60.0, names=(None, None), progress=None,
-              sprt=None):
+              sprt=None, movetime_margin=None):
     """Plays the match and returns the summary dict. limit is one Limit for both engines, or
     a pair of clocks, one per engine (time odds). Each opening is played twice, with the
     colours swapped; engine 1 has White in odd rounds. With an Sprt, no game starts once it
-    has decided (games under way are played out)."""
+    has decided (games under way are played out). With a move time and a movetime_margin, a
+    move later than the move time plus the margin loses on time."""
     limits = list(limit) if isinstance(limit, (list, tuple)) else [limit, limit]
     if limits[0] is not limits[1] and not all(one.clock for one in limits):
         raise ValueError("engines may differ in their clocks only, not in depth or move time")
-    settings = argparse.Namespace(max_plies=max_plies, hang_margin=hang_margin, hang_timeout=hang_timeout)
+    settings = argparse.Namespace(max_plies=max_plies, hang_margin=hang_margin, hang_timeout=hang_timeout,
+                                  movetime_margin=movetime_margin)
     commands = [anchored(c) for c in commands]
     setup_referee = Referee()
     try:
@@ -454,6 +478,9 @@ def main(argv=None):
     limit.add_argument("--movetime", type=float, help="fixed seconds per move")
     p.add_argument("--tc1", help="engine 1's own clock in place of --tc (time odds, e.g. for an emulated engine)")
     p.add_argument("--tc2", help="engine 2's own clock in place of --tc")
+    p.add_argument("--movetime-margin", type=float, metavar="S",
+                   help="with --movetime: a move later than the move time plus S seconds loses on time "
+                        "(0: the move time is a hard limit); without it only a hang ends a game")
     p.add_argument("--games", type=int, default=2)
     p.add_argument("--concurrency", type=int, default=1)
     p.add_argument("--openings", help="file of FEN or move-sequence lines")
@@ -477,6 +504,8 @@ def main(argv=None):
                 raise ValueError("--tc1 and --tc2 need --tc")
             lim = [Limit(tc=args.tc1) if args.tc1 else lim, Limit(tc=args.tc2) if args.tc2 else lim]
         sprt = Sprt(*args.sprt) if args.sprt else None
+        if args.movetime_margin is not None and (args.movetime is None or args.movetime_margin < 0):
+            raise ValueError("--movetime-margin needs --movetime and a margin of 0 or more")
     except ValueError as e:
         p.error(str(e))
     try:
@@ -485,7 +514,7 @@ def main(argv=None):
                             pgn_path=args.pgn, max_plies=args.max_plies, hang_margin=args.hang_margin,
                             hang_timeout=args.hang_timeout, names=(args.name1, args.name2),
                             progress=None if args.quiet else lambda line: print(line, flush=True),
-                            sprt=sprt)
+                            sprt=sprt, movetime_margin=args.movetime_margin)
     except (RuntimeError, ValueError, OSError) as e:
         print(f"match.py: {e}", file=sys.stderr)
         return 2
