@@ -1,0 +1,37 @@
+// The engine package's API behind the small face EngineHost wants: a handle at once, lines
+// sent before the engine runs held until it does, and one death report however it ends.
+import { createEngine, defaultMode } from '../../src/tavrik.js';
+
+export function openEngine({ onLine, onDeath }) {
+  let engine = null;
+  let ended = false;
+  const early = [];
+  const die = reason => {
+    if (ended) return;
+    ended = true;
+    onDeath(reason);
+  };
+  const handle = {
+    mode: defaultMode(),
+    send(line) {
+      if (engine) engine.send(line);
+      else early.push(line);
+    },
+    terminate() {
+      ended = true;
+      engine?.terminate();
+    },
+  };
+  createEngine({
+    // The engine's files lie beside the page's script.
+    workerUrl: new URL('worker.js', import.meta.url),
+    onLine,
+    onExit: ({ status, error }) => die(error ?? `it ended with exit status ${status}`),
+  }).then(started => {
+    if (ended) return started.terminate();
+    engine = started;
+    handle.mode = started.mode;
+    for (const line of early.splice(0)) started.send(line);
+  }, error => die(error.message));
+  return handle;
+}
