@@ -11,6 +11,7 @@ case "${1:-test}" in
                 clang libclang-rt-14-dev valgrind lintian scid "${cross[@]}" wine wine64 wine32:i386) ;;
   *) echo "usage: deps.sh run|windows|test" >&2; exit 2 ;;
 esac
+[ "${1:-test}" = test ] && wanted+=(chromium)
 missing=()
 for pkg in "${wanted[@]}"; do
   # A nodejs build that bundles npm conflicts with the npm package: the command is enough.

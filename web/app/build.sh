@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # Builds the page into OUT_DIR: the bundled script and styles, the engine files from
-# ENGINE_DIR (default build-web/, where scripts/build-web.sh puts them) and the service
-# worker that keeps them all for offline use.
+# ENGINE_DIR (default OUT_DIR/../package/engine, where scripts/build-web.sh puts the
+# package) and the service worker that keeps them all for offline use.
 #
 # usage: web/app/build.sh OUT_DIR [ENGINE_DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-root="$(cd "$here/../.." && pwd)"
 [ $# -ge 1 ] || { echo "usage: web/app/build.sh OUT_DIR [ENGINE_DIR]" >&2; exit 2; }
 mkdir -p "$1"
 out="$(cd "$1" && pwd)"
-engine="${2:-$root/build-web}"
+engine="${2:-$out/../package/engine}"
 engine_files=(worker.js tavrik-shared.js tavrik-shared.wasm tavrik-asyncify.js tavrik-asyncify.wasm)
 command -v node >/dev/null && command -v npm >/dev/null ||
   { echo "build.sh: the page needs node and npm (scripts/deps.sh test installs them)" >&2; exit 1; }

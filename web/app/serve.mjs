@@ -3,7 +3,7 @@
 // (cross-origin isolation). --no-isolation leaves them out, as a plain static host would,
 // and the page then runs the engine's fallback build.
 //
-// usage: serve.mjs [--port N] [--no-isolation] [DIR]   (DIR: the built page, default build-web/page)
+// usage: serve.mjs [--port N] [--no-isolation] [DIR]   (DIR: the built page, default build-web/app)
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -62,7 +62,7 @@ if (process.argv[1] && fs.realpathSync(process.argv[1]) === fileURLToPath(import
   const args = process.argv.slice(2);
   let port = 8080;
   let isolation = true;
-  let root = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'build-web', 'page');
+  let root = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'build-web', 'app');
   for (let i = 0; i < args.length; i++) {
     if (args[i] === '--port') port = Number(args[++i]);
     else if (args[i] === '--no-isolation') isolation = false;

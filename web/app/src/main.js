@@ -187,10 +187,9 @@ function takeBack() {
   render();
 }
 
+// A fresh board to analyse or to start a game from; a game in progress is left.
 function newGame() {
-  if (play) return startGame();
-  host.cancel();
-  generation++;
+  leaveGame();
   game = new Game();
   if (analysing) startAnalysis();
   render();
