@@ -24,13 +24,16 @@ if ! [ node_modules/.package-lock.json -nt package-lock.json ]; then
 fi
 
 esbuild=(node_modules/.bin/esbuild --bundle --minify --log-level=warning)
-"${esbuild[@]}" src/main.js --format=esm --target=es2020 --outfile="$out/app.js"
+rm -f "$out"/app.js "$out"/page.js "$out"/chunk-*.js
+"${esbuild[@]}" src/main.js src/page.js --splitting --format=esm --target=es2020 --outdir="$out" \
+  --entry-names='[name]' --chunk-names='chunk-[hash]'
+mv "$out/main.js" "$out/app.js"
 "${esbuild[@]}" src/styles.css --outfile="$out/app.css"
 cp index.html "$out/"
 for file in "${engine_files[@]}"; do cp "$engine/$file" "$out/"; done
 
 # The service worker's list: every file of the page, and a version from their contents.
-files=(index.html app.js app.css "${engine_files[@]}")
+files=(index.html app.css "${engine_files[@]}" $(cd "$out" && ls app.js page.js chunk-*.js 2>/dev/null || true))
 version="$(cd "$out" && cat "${files[@]}" | sha256sum | cut -c1-16)"
 list="$(printf '"./",'; printf '"%s",' "${files[@]}")"
 sed -e "s/@VERSION@/$version/" -e "s|'@FILES@'|[${list%,}]|" sw.js >"$out/sw.js"

@@ -1,11 +1,20 @@
 // The page's logic without a browser: the UCI dialogue with a scripted engine, the rules
 // around the board, the clocks and the text of scores.
+// Exits 77 (skipped) when the page's libraries are not installed (web/app/build.sh does it).
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { EngineHost } from '../../../web/app/src/engine_host.js';
-import { Game, gameFromText } from '../../../web/app/src/game.js';
-import { GameClock, formatClock } from '../../../web/app/src/clock.js';
-import { parseInfo, formatScore } from '../../../web/app/src/uci.js';
+import fs from 'node:fs';
+
+const app = new URL('../../../web/app/', import.meta.url);
+if (!fs.existsSync(new URL('node_modules/chessops/package.json', app))) {
+  console.log('skipped: the page\'s libraries are missing (web/app/build.sh installs them with npm ci)');
+  process.exit(77);
+}
+const { EngineHost } = await import(new URL('src/engine_host.js', app));
+const { Game, gameFromText } = await import(new URL('src/game.js', app));
+const { GameClock, formatClock } = await import(new URL('src/clock.js', app));
+const { parseInfo } = await import(new URL('src/uci.js', app));
+const { formatScore } = await import(new URL('src/format.js', app));
 
 // An engine that records what it is sent; the test speaks its lines.
 function scriptedEngine() {

@@ -2,6 +2,11 @@
 // sent before the engine runs held until it does, and one death report however it ends.
 import { createEngine, defaultMode } from '../../src/tavrik.js';
 
+// The package's createEngine with the Worker beside the page's script.
+export function startEngine(options = {}) {
+  return createEngine({ workerUrl: new URL('worker.js', import.meta.url), ...options });
+}
+
 export function openEngine({ onLine, onDeath }) {
   let engine = null;
   let ended = false;
@@ -22,9 +27,7 @@ export function openEngine({ onLine, onDeath }) {
       engine?.terminate();
     },
   };
-  createEngine({
-    // The engine's files lie beside the page's script.
-    workerUrl: new URL('worker.js', import.meta.url),
+  startEngine({
     onLine,
     onExit: ({ status, error }) => die(error ?? `it ended with exit status ${status}`),
   }).then(started => {

@@ -106,6 +106,7 @@ export class EngineHost {
 
   onDeath(reason) {
     this.state = 'dead';
+    this.deathReason = reason;
     this.search = null;
     this.next = null;
     this.queue = [];
