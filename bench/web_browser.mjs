@@ -35,9 +35,14 @@ if (why) {
 const median = list => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 const figure = (output, name) => Number(new RegExp(`^${name}: (\\d+)`, 'm').exec(output)?.[1]);
 
+// The native bench's own figure counts processor time; the web build has only the wall
+// clock, so the native run is also timed on the wall clock, as a whole process.
 function nativeBench() {
+  const start = performance.now();
   const output = execFileSync(native, ['bench', depth], { encoding: 'utf8' });
-  return { nodes: figure(output, 'Nodes searched'), nps: figure(output, 'Nodes/second') };
+  const seconds = (performance.now() - start) / 1000;
+  const nodes = figure(output, 'Nodes searched');
+  return { nodes, nps: figure(output, 'Nodes/second'), wallNps: Math.round(nodes / seconds) };
 }
 
 // The bench program's own run inside the page, in a Worker of its own.
@@ -111,13 +116,18 @@ try {
   nativeBench();
   await browserBench(page); // warm-up of both
   const ratios = [];
+  const wallRatios = [];
   for (let i = 0; i < runs; i++) {
     const n = nativeBench();
     const b = await browserBench(page);
     ratios.push(b.nps / n.nps);
-    console.log(`  native ${n.nps} nodes/s (${n.nodes} nodes)   Chromium ${b.nps} nodes/s (${b.nodes} nodes)   ratio ${(b.nps / n.nps).toFixed(3)}`);
+    wallRatios.push(b.nps / n.wallNps);
+    console.log(`  native ${n.nps} nodes/s (processor time), ${n.wallNps} (wall clock), ${n.nodes} nodes;`
+      + ` Chromium ${b.nps} nodes/s (wall clock), ${b.nodes} nodes`);
   }
-  console.log(`  Chromium / native: median ${median(ratios).toFixed(3)}, smallest ${Math.min(...ratios).toFixed(3)}, largest ${Math.max(...ratios).toFixed(3)}`);
+  const summary = list => `median ${median(list).toFixed(3)}, smallest ${Math.min(...list).toFixed(3)}, largest ${Math.max(...list).toFixed(3)}`;
+  console.log(`  Chromium / native on the wall clock: ${summary(wallRatios)}`);
+  console.log(`  Chromium / native's own figure:      ${summary(ratios)}`);
 
   for (const [label, url] of [['shared build', isolated.url], ['fallback build (no isolation headers)', plain.url]]) {
     const p = await browser.newPage();

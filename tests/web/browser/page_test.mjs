@@ -90,6 +90,20 @@ async function analysis(page) {
   fs.mkdirSync(artifacts, { recursive: true });
   await page.screenshot({ path: path.join(artifacts, 'web-analysis.png') });
 
+  // The Hash option while the engine analyses: stopped, set, the analysis taken up again.
+  await page.evaluate(() => {
+    const engine = window.tavrik.host.engine;
+    const send = engine.send.bind(engine);
+    window.sentLines = [];
+    engine.send = line => { window.sentLines.push(line); send(line); };
+  });
+  await page.select('#hash', '64');
+  await page.waitForFunction(() => document.querySelectorAll('#lines li').length >= 2
+    && window.sentLines.join('|').includes('setoption name Hash value 64|position fen'), { timeout: 20000 });
+  const sent = await page.evaluate(() => window.sentLines);
+  check('the Hash option reaches the engine between two searches', sent[0] === 'stop'
+    && sent[1] === 'setoption name Hash value 64' && sent[3] === 'go infinite', sent.join(' | '));
+
   await page.click('#analyse');
   await page.waitForFunction(() => document.getElementById('thinking').hidden, { timeout: 2000 });
   const lines = await text(page, '#lines');
