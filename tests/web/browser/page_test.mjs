@@ -9,6 +9,7 @@
 // Saves ARTIFACT_DIR/web-analysis.png. Exits 77 (skipped) when chromium, puppeteer-core or
 // the built page is missing.
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { ROOT, SKIPPED, missing, launch, servePage } from './chromium.mjs';
@@ -22,6 +23,9 @@ if (why) {
   console.log(`skipped: ${why}`);
   process.exit(SKIPPED);
 }
+// A copy, so that a build of build-web/ running beside this test cannot pull files away.
+const served = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrik-page-'));
+fs.cpSync(pageDir, served, { recursive: true });
 // The rules library checks the engine's moves independently of the page.
 const { Chess, fen: { parseFen }, parseUci } = await import(
   pathToFileURL(path.join(ROOT, 'web', 'app', 'node_modules', 'chessops', 'dist', 'esm', 'index.js')));
@@ -211,7 +215,7 @@ async function death(page) {
 
 const browser = await launch();
 try {
-  const isolated = await servePage(pageDir, true);
+  const isolated = await servePage(served, true);
   const { page, errors } = await openPage(browser, isolated.url);
   const ready = await page.evaluate(() => window.tavrikReadyAt);
   check(`the engine's name appears (engine ready ${Math.round(ready)} ms after the page began to load)`, true);
@@ -234,7 +238,7 @@ try {
   check('with the server gone the page loads from its cache and analyses', true);
   await page.close();
 
-  const plain = await servePage(pageDir, false);
+  const plain = await servePage(served, false);
   const fallback = await openPage(browser, plain.url);
   check('without the two headers the fallback build runs, shown as such',
     await fallback.page.evaluate(() => window.tavrik.host.mode) === 'asyncify'
@@ -246,6 +250,7 @@ try {
   check('the browser run ended early', false, error.stack);
 } finally {
   await browser.close();
+  fs.rmSync(served, { recursive: true, force: true });
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
