@@ -80,10 +80,8 @@ function stopAnalysis() {
 
 function showInfo(info) {
   const a = analysis;
-  if (!a) return;
-  if (info.kind === 'currmove') {
-    a.searching = info.depth;
-  } else if (info.pv && info.score) {
+  if (!a || info.kind === 'currmove') return;
+  if (info.pv && info.score) {
     const line = { depth: info.depth, score: info.score, san: game.lineSan(info.pv) };
     if (info.kind === 'iteration') {
       a.lines.unshift(line);
