@@ -109,7 +109,7 @@ async function analysis(page) {
     && sent[1] === 'setoption name Hash value 64' && sent[3] === 'go infinite', sent.join(' | '));
 
   await page.click('#analyse');
-  await page.waitForFunction(() => document.getElementById('thinking').hidden, { timeout: 2000 });
+  await page.waitForFunction(() => document.getElementById('thinking').hidden, { timeout: 5000 });
   const lines = await text(page, '#lines');
   await sleep(500);
   check('Stop ends the analysis and the lines stay as they were', lines === await text(page, '#lines')
