@@ -11,6 +11,7 @@
 // usage: bench/web_browser.mjs [--runs N] [--depth D] [--native PATH] [--page DIR]
 //   defaults: 3 runs, depth 9, build/tavrik64, build-web/app
 import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -26,7 +27,7 @@ const depth = option('--depth', '9');
 const native = path.resolve(option('--native', path.join(ROOT, 'build', 'tavrik64')));
 const pageDir = path.resolve(option('--page', path.join(ROOT, 'build-web', 'app')));
 
-const why = missing(pageDir);
+const why = fs.existsSync(native) ? missing(pageDir) : `no native program ${native} (cmake --build build makes it)`;
 if (why) {
   console.error(`web_browser: ${why}`);
   process.exit(2);
