@@ -132,7 +132,7 @@ test('pasted FEN and PGN: good text gives a game, bad text a message', () => {
     ['8/8/8/8/8/8/8/K7 w - - 0 1', /one king/, 0],
     ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1', /side to move/, 0],
     ['1. e4 e5 2. Ke3 *', /move 2 "Ke3"/, 0],
-    ['hello there', /Bad PGN/, 0],
+    ['hello there', /Neither a FEN nor a PGN/, 0],
   ];
   for (const [text, error, moves] of cases) {
     const result = gameFromText(text);

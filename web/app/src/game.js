@@ -176,7 +176,7 @@ export function gameFromPgn(text) {
     }
     game.play(engineUci(game.pos, move));
   }
-  if (!game.moves.length && !parsed.headers.has('FEN')) return { error: 'Bad PGN: no moves found.' };
+  if (!game.moves.length && !parsed.headers.has('FEN')) return { error: 'Neither a FEN nor a PGN with moves.' };
   return { game };
 }
 
