@@ -123,6 +123,15 @@ async function analysis(page) {
     { timeout: 20000 });
   const after = await state(page);
   check('a move on the board during analysis: the new position is analysed', after.moves.join() === 'e2e4');
+  await page.click('#takeback');
+  await page.waitForFunction(() => /^d\d+ \S+ 1\. /.test(document.querySelector('#lines li')?.textContent.replace(/\s+/g, ' ') ?? ''),
+    { timeout: 20000 });
+  check('a take-back during analysis: the position before is analysed', (await state(page)).moves.length === 0);
+  await page.click('#flip');
+  const flipped = await page.$eval('#cg', e => e.classList.contains('orientation-black'));
+  await page.click('#flip');
+  check('flip turns the board round and back', flipped && await page.$eval('#cg', e => e.classList.contains('orientation-white')));
+  await playOnBoard(page, 'e2e4');
   await page.click('#analyse');
 }
 
