@@ -20,7 +20,7 @@ done
 # The libraries as the lock file has them, fetched again only when the lock changed.
 cd "$here"
 if ! [ node_modules/.package-lock.json -nt package-lock.json ]; then
-  npm ci --no-audit --no-fund --loglevel=error
+  npm ci --no-audit --no-fund --loglevel=error >/dev/null
 fi
 
 esbuild=(node_modules/.bin/esbuild --bundle --minify --log-level=warning)
@@ -37,4 +37,3 @@ files=(index.html app.css "${engine_files[@]}" $(cd "$out" && ls app.js page.js 
 version="$(cd "$out" && cat "${files[@]}" | sha256sum | cut -c1-16)"
 list="$(printf '"./",'; printf '"%s",' "${files[@]}")"
 sed -e "s/@VERSION@/$version/" -e "s|'@FILES@'|[${list%,}]|" sw.js >"$out/sw.js"
-echo "page: $out"
