@@ -36,6 +36,8 @@ export async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrik-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    // A small /dev/shm (containers) would make the renderer crash.
+    '--disable-dev-shm-usage',
     `--user-data-dir=${profile}`];
   // Chromium's sandbox refuses to start as root; anyone else keeps it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
