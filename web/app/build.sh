@@ -7,15 +7,17 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 [ $# -ge 1 ] || { echo "usage: web/app/build.sh OUT_DIR [ENGINE_DIR]" >&2; exit 2; }
-mkdir -p "$1"
-out="$(cd "$1" && pwd)"
-engine="${2:-$out/../package/engine}"
+engine="${2:-$1/../package/engine}"
 engine_files=(worker.js tavrik-shared.js tavrik-shared.wasm tavrik-asyncify.js tavrik-asyncify.wasm)
 command -v node >/dev/null && command -v npm >/dev/null ||
   { echo "build.sh: the page needs node and npm (scripts/deps.sh test installs them)" >&2; exit 1; }
 for file in "${engine_files[@]}"; do
   [ -f "$engine/$file" ] || { echo "build.sh: $engine/$file is missing (scripts/build-web.sh makes it)" >&2; exit 1; }
 done
+
+mkdir -p "$1"
+out="$(cd "$1" && pwd)"
+engine="$(cd "$engine" && pwd)"
 
 # The libraries as the lock file has them, fetched again only when the lock changed.
 cd "$here"
