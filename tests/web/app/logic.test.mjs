@@ -144,6 +144,17 @@ test('pasted FEN and PGN: good text gives a game, bad text a message', () => {
   }
 });
 
+test('the game written as PGN reads back as the same game', () => {
+  for (const text of ['1. f3 e5 2. g4 Qh4#', '[FEN "8/P6k/8/8/8/8/8/K7 b - - 0 1"]\n[SetUp "1"]\n\n1... Kg7 2. a8=Q']) {
+    const game = gameFromText(text).game;
+    const again = gameFromText(game.pgn());
+    assert.equal(again.error, undefined, game.pgn());
+    assert.equal(again.game.startFen, game.startFen);
+    assert.deepEqual(again.game.moves.map(m => m.uci), game.moves.map(m => m.uci));
+  }
+  assert.match(gameFromText('1. f3 e5 2. g4 Qh4#').game.pgn(), /\[Result "0-1"\][\s\S]*Qh4# 0-1/);
+});
+
 test('the end of a game: mate, stalemate, material, repetition, fifty moves', () => {
   const cases = [
     ['1. f3 e5 2. g4 Qh4#', { winner: 'black', reason: 'checkmate' }],

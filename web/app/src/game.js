@@ -3,7 +3,7 @@
 import { Chess, castlingSide, normalizeMove } from 'chessops/chess';
 import { makeFen, parseFen, INITIAL_FEN } from 'chessops/fen';
 import { makeSan, parseSan } from 'chessops/san';
-import { parsePgn, startingPosition } from 'chessops/pgn';
+import { parsePgn, startingPosition, makePgn, defaultGame, extend, makeOutcome } from 'chessops/pgn';
 import { parseUci, makeSquare, kingCastlesTo, roleToChar } from 'chessops/util';
 import { chessgroundDests } from 'chessops/compat';
 
@@ -137,6 +137,19 @@ export class Game {
       pos.play(move);
     }
     return out.join(' ');
+  }
+
+  // The game as PGN, its start position in a FEN header when it is not the usual one.
+  pgn() {
+    const record = defaultGame();
+    if (this.startFen !== INITIAL_FEN) {
+      record.headers.set('SetUp', '1');
+      record.headers.set('FEN', this.startFen);
+    }
+    const outcome = this.outcome();
+    record.headers.set('Result', makeOutcome(outcome && { winner: outcome.winner ?? undefined }));
+    extend(record.moves, this.moves.map(m => ({ san: m.san })));
+    return makePgn(record);
   }
 
   moveListText() {

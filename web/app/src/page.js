@@ -318,6 +318,7 @@ export function run(engineHost, startEngine) {
   $('start-game').onclick = () => startGame(game.fen);
   $('load-button').onclick = loadText;
   $('copy-fen').onclick = () => { $('load-text').value = game.fen; };
+  $('copy-pgn').onclick = () => { $('load-text').value = game.pgn(); };
   $('restart').onclick = restartEngine;
   $('hash').onchange = () => {
     host.cancel();
