@@ -1,6 +1,7 @@
 # Install rules and the Debian packages. `cmake --install` puts the programs in PREFIX/games
 # and the manual page in PREFIX/share/man/man6; `cpack` builds tavrik (amd64: tavrik64 and
 # its tools) and tavrik32 (i386: tavrik32 and its tools), for /usr/games as Debian's engines.
+# A cross build for ARM packages tavrik alone, for arm64 (tavrik64) or armhf (tavrik32).
 set(TAVRIK_VERSION 1.0.0)
 set(TAVRIK_MAINTAINER "Tavrik developers <tavrik@example.org>" CACHE STRING "Package maintainer")
 set(TAVRIK_BINDIR games CACHE STRING "Programs, relative to the prefix")
@@ -23,6 +24,17 @@ install(CODE [[
   file(REMOVE "${probe}")
 ]] ALL_COMPONENTS)
 
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+  set(TAVRIK_DEB_ARCH arm64)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
+  set(TAVRIK_DEB_ARCH armhf)
+elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(TAVRIK_DEB_ARCH i386)
+else()
+  set(TAVRIK_DEB_ARCH amd64)
+endif()
+math(EXPR TAVRIK_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
+
 set(doc_dir ${CMAKE_BINARY_DIR}/doc)
 file(MAKE_DIRECTORY ${doc_dir})
 
@@ -36,7 +48,7 @@ function(tavrik_package component suffix)
   configure_file(${CMAKE_SOURCE_DIR}/doc/changelog.Debian.in ${dir}/changelog.Debian @ONLY)
   add_custom_command(OUTPUT ${dir}/${component}.6.gz ${dir}/changelog.Debian.gz
     COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/doc/tavrik.6 > ${dir}/${component}.6.gz
-    COMMAND gzip -9n -f ${dir}/changelog.Debian
+    COMMAND gzip -9n -c ${dir}/changelog.Debian > ${dir}/changelog.Debian.gz
     DEPENDS ${CMAKE_SOURCE_DIR}/doc/tavrik.6 ${dir}/changelog.Debian
     VERBATIM)
   add_custom_target(doc_${component} ALL DEPENDS ${dir}/${component}.6.gz ${dir}/changelog.Debian.gz)
@@ -55,12 +67,12 @@ function(tavrik_package component suffix)
           DESTINATION share/doc/${component} COMPONENT ${component})
 endfunction()
 
-tavrik_package(tavrik 64)
-if(TARGET tavrik32)
+tavrik_package(tavrik ${TAVRIK_BITS})
+if(TAVRIK_32 AND TARGET tavrik32)
   tavrik_package(tavrik32 32)
 endif()
 set(components tavrik)
-set(packaged_programs tavrik64)
+set(packaged_programs tavrik${TAVRIK_BITS})
 if(TAVRIK_32)
   list(APPEND components tavrik32)
   list(APPEND packaged_programs tavrik32)
@@ -83,7 +95,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TAVRIK_LIBC_DEPENDS}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TAVRIK_MAINTAINER})
 set(CPACK_DEBIAN_TAVRIK_PACKAGE_NAME tavrik)
-set(CPACK_DEBIAN_TAVRIK_PACKAGE_ARCHITECTURE amd64)
+set(CPACK_DEBIAN_TAVRIK_PACKAGE_ARCHITECTURE ${TAVRIK_DEB_ARCH})
 set(CPACK_DEBIAN_TAVRIK32_PACKAGE_NAME tavrik32)
 set(CPACK_DEBIAN_TAVRIK32_PACKAGE_ARCHITECTURE i386)
 set(description_tail
@@ -93,11 +105,12 @@ set(CPACK_COMPONENT_TAVRIK32_DESCRIPTION "UCI chess engine, i386 program${descri
 # A package set that misses a program it should hold fails instead of shipping half of it.
 set(TAVRIK_PACKAGE_CHECK ${CMAKE_BINARY_DIR}/package_check.cmake)
 file(WRITE ${TAVRIK_PACKAGE_CHECK} "
+set(i386_package ${TAVRIK_32})
 foreach(program ${packaged_programs})
   if(NOT EXISTS \"${CMAKE_BINARY_DIR}/\${program}\")
-    if(program STREQUAL tavrik32)
+    if(program STREQUAL tavrik32 AND i386_package)
       message(FATAL_ERROR \"tavrik32 was not built: the i386 package needs the i386 toolchain \"
-        \"(Debian: g++-multilib); configure with -DTAVRIK_32=OFF to package tavrik64 alone\")
+        \"(Debian: g++-multilib, or g++-12-multilib beside the ARM cross compilers); configure with -DTAVRIK_32=OFF to package tavrik64 alone\")
     endif()
     message(FATAL_ERROR \"\${program} was not built: run cmake --build first\")
   endif()

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs when they are missing: `deps.sh run` for the
-# engine alone, `deps.sh windows` for the Windows cross build, `deps.sh test` for the whole
-# test suite (the Windows programs under wine included).
+# engine alone, `deps.sh windows` for the Windows cross build, `deps.sh arm` for the ARM cross
+# build and its emulator, `deps.sh test` for the whole test suite (the Windows programs under
+# wine and the ARM ones under qemu included).
 set -euo pipefail
 cross=(g++-mingw-w64-x86-64 g++-mingw-w64-i686)
+arm=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user)
 case "${1:-test}" in
   run) wanted=(g++ cmake make) ;;
   windows) wanted=(cmake make "${cross[@]}") ;;
-  test) wanted=(g++ g++-multilib cmake make libgtest-dev python3 stockfish polyglot nodejs npm
-                clang libclang-rt-14-dev valgrind lintian scid "${cross[@]}" wine wine64 wine32:i386) ;;
-  *) echo "usage: deps.sh run|windows|test" >&2; exit 2 ;;
+  arm) wanted=(cmake make "${arm[@]}") ;;
+  test) wanted=(g++ g++-12-multilib cmake make libgtest-dev python3 stockfish polyglot nodejs npm
+                clang libclang-rt-14-dev valgrind lintian scid "${cross[@]}" wine wine64 wine32:i386
+                "${arm[@]}") ;;
+  *) echo "usage: deps.sh run|windows|arm|test" >&2; exit 2 ;;
 esac
 [ "${1:-test}" = test ] && wanted+=(chromium)
 missing=()

@@ -2,7 +2,9 @@
 """Perft suite: runs `PERFT_BINARY DEPTH FEN` on the six standard positions and a table of
 positions that stress en passant, castling and promotion, and checks each divide output.
 
-Usage: perft_suite.py PERFT_BINARY [--jobs N]
+Usage: perft_suite.py PERFT_BINARY [--jobs N] [--emulator COMMAND]
+
+--emulator runs the binary under a command, e.g. "qemu-aarch64 -L /usr/aarch64-linux-gnu".
 
 For every position the output must be one `MOVE: COUNT` line per legal root move, then an
 empty line, then `Nodes searched: N`. The counts must add up to N, N must be the published
@@ -13,6 +15,7 @@ import argparse
 import concurrent.futures
 import os
 import re
+import shlex
 import subprocess
 import sys
 import time
@@ -123,11 +126,11 @@ def Order_Key(board, white, move):
     return (section, order, frm, 0, to)
 
 
-def Run_Case(binary, case):
+def Run_Case(command, case):
     name, fen, depth, nodes, root_moves, must, must_not = case
     started = time.monotonic()
     try:
-        run = subprocess.run([binary, str(depth), fen], capture_output=True, text=True, timeout=600)
+        run = subprocess.run(command + [str(depth), fen], capture_output=True, text=True, timeout=600)
     except (OSError, subprocess.TimeoutExpired) as error:
         return name, ["could not run: %s" % error], 0.0
     seconds = time.monotonic() - started
@@ -173,10 +176,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("binary")
     parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
+    parser.add_argument("--emulator", default="", help="command that runs the binary")
     args = parser.parse_args()
     cases = STANDARD + EXTRA
+    command = shlex.split(args.emulator) + [args.binary]
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        results = list(pool.map(lambda case: Run_Case(args.binary, case), cases))
+        results = list(pool.map(lambda case: Run_Case(command, case), cases))
     failed = 0
     for case, (name, problems, seconds) in zip(cases, results):
         if problems:

@@ -13,6 +13,7 @@ usage: test_match.py ENGINE [STOCKFISH]
    without any fault of either engine."""
 import math
 import os
+import re
 import sys
 import tempfile
 
@@ -162,6 +163,20 @@ def faults(openings):
         check("runner: an engine that dies in the handshake stops the match", "uciok" in str(e), str(e))
 
 
+def time_odds():
+    # The slow engine loses on time at 0.5 s (see FAULTS) but not on a clock of its own of 2 s;
+    # the other engine is then told both clocks as they stand.
+    fake = f"{sys.executable} {os.path.join(HERE, 'fake_engine.py')}"
+    s = match.run_match([f"{fake} slow", f"{fake} illegal"], [[], []],
+                        [match.Limit(tc="2+0"), match.Limit(tc="0.5+0")], games=1, hang_margin=5.0)
+    failures = s["failure_list"]
+    go = re.search(r"go wtime (\d+) btime (\d+) winc 0 binc 0", failures[0]["detail"]) if failures else None
+    check("runner: time odds give each engine its own clock",
+          s["failures"]["time"] == {"engine1": 0, "engine2": 0} and s["failures"]["illegal"]["engine2"] == 1 and
+          go is not None and int(go.group(1)) < 500 and go.group(2) == "500" and s["limit"] == "2+0 against 0.5+0",
+          f"summary {s}")
+
+
 def relative_command(engine):
     # Engines run in a directory of their own: a path relative to the caller must still work.
     command = os.path.relpath(engine) + " --strict-uci"
@@ -208,6 +223,7 @@ def main():
         strength_figures()
         sprt_stops(e4e5)
         faults(e4e5)
+        time_odds()
         relative_command(engine)
         if os.path.exists(stockfish):
             against_stockfish(engine, stockfish, os.path.join(MATCH_DIR, "openings.txt"), tmp)

@@ -17,3 +17,8 @@ foreach(arch ${ARCHES})
     COMMAND ${TCLSH} ${CMAKE_CURRENT_LIST_DIR}/scid_session.tcl $<TARGET_FILE:tavrik${arch}> --strict-uci)
   set_tests_properties(games_scid_${arch} PROPERTIES TIMEOUT 60)
 endforeach()
+
+# The strength table's script, two short games per opponent that Debian ships and is installed.
+add_test(NAME games_strength_script
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_strength.py $<TARGET_FILE:tavrik64>)
+set_tests_properties(games_strength_script PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

@@ -340,11 +340,11 @@ def arguments(engine):
     expect_equal(status, 0, "exit status with an unknown argument")
     expect_equal(errors, b"WARNING ! unknown argument ignored: --frobnicate\n", "warning")
     expect_equal(mask_nps(out), mask_nps(re.sub(rb" +\n", b"\n", plain)), "output with an unknown argument")
-    help_run = subprocess.run([engine, "--help"], capture_output=True, timeout=TIMEOUT)
+    help_run = subprocess.run([*command(engine), "--help"], capture_output=True, timeout=TIMEOUT)
     expect_equal(help_run.returncode, 0, "--help status")
     expect(b"--strict-uci" in help_run.stdout and b"bench [DEPTH]" in help_run.stdout, "usage text")
     for depth in ("0", "51"):
-        bad = subprocess.run([engine, "bench", depth], capture_output=True, timeout=TIMEOUT)
+        bad = subprocess.run([*command(engine), "bench", depth], capture_output=True, timeout=TIMEOUT)
         expect_equal((bad.returncode, bad.stdout), (2, b""), f"bench {depth}")
         expect(bad.stderr.startswith(b"WARNING ! bench depth"), f"bench {depth}: {bad.stderr!r}")
 

@@ -2,7 +2,7 @@
 """Plays games between two UCI engines, every move judged by chess.js (see referee.js).
 
   match.py --engine1 CMD [--option1 NAME=VALUE ...] --engine2 CMD [--option2 NAME=VALUE ...]
-           (--tc [MOVES/]BASE[+INC] | --depth N | --movetime SECONDS)
+           (--tc [MOVES/]BASE[+INC] [--tc1 TC] [--tc2 TC] | --depth N | --movetime SECONDS)
            [--games N] [--concurrency K] [--openings FILE] [--pgn FILE] [--summary FILE]
 
 Scores are from engine 1's side. An illegal move, a crash, a hang or a loss on time loses the
@@ -118,17 +118,19 @@ def position_line(game):
     return head + (" moves " + " ".join(game.uci) if game.uci else "")
 
 
-def go_line(limit, clocks, periods_left):
+def go_line(sides, turn, clocks, periods_left):
+    """The go command for the side to move; sides holds the Limit of each side ("w", "b")."""
+    limit = sides[turn]
     if limit.depth is not None:
         return f"go depth {limit.depth}"
     if limit.movetime is not None:
         return f"go movetime {max(1, round(limit.movetime * 1000))}"
     line = (f"go wtime {max(1, int(clocks['w'] * 1000))} btime {max(1, int(clocks['b'] * 1000))}"
-            f" winc {round(limit.inc * 1000)} binc {round(limit.inc * 1000)}")
+            f" winc {round(sides['w'].inc * 1000)} binc {round(sides['b'].inc * 1000)}")
     return line + (f" movestogo {periods_left}" if limit.period else "")
 
 
-def play_game(game, engines, referee, limit, settings):
+def play_game(game, engines, referee, limits, settings):
     answer = referee.new_game(game.start_fen)
     for token in game.opening.moves:
         answer = referee.play(token, san=True)
@@ -137,7 +139,8 @@ def play_game(game, engines, referee, limit, settings):
     fen, turn, end = answer["fen"], answer["turn"], answer["end"]
     for engine in engines:
         engine.new_game()
-    clocks = {"w": limit.base, "b": limit.base}
+    sides = {"w": limits[game.white], "b": limits[game.black]}
+    clocks = {side: sides[side].base for side in sides}
     made = {"w": 0, "b": 0}
     while end is None:
         if len(game.uci) >= settings.max_plies:
@@ -145,8 +148,9 @@ def play_game(game, engines, referee, limit, settings):
             break
         index = game.white if turn == "w" else game.black
         engine = engines[index]
+        limit = sides[turn]
         periods_left = limit.period - made[turn] % limit.period if limit.period else None
-        go = go_line(limit, clocks, periods_left)
+        go = go_line(sides, turn, clocks, periods_left)
         if limit.clock:
             wait = clocks[turn] + settings.hang_margin
         elif limit.movetime is not None:
@@ -199,7 +203,7 @@ def play_game(game, engines, referee, limit, settings):
 
 # ---------------------------------------------------------------- output
 
-def pgn_text(game, names, limit, round_date):
+def pgn_text(game, names, limits, round_date):
     tags = [("Event", "Tavrik match"), ("Site", "?"), ("Date", round_date), ("Round", str(game.number)),
             ("White", names[game.white]), ("Black", names[game.black]), ("Result", game.result)]
     if game.start_fen:
@@ -209,8 +213,13 @@ def pgn_text(game, names, limit, round_date):
         termination = {"time": "time forfeit", "illegal": "rules infraction"}.get(game.failure["kind"], "abandoned")
     elif game.reason.startswith("adjudicated"):
         termination = "adjudication"
-    tags += [("TimeControl", limit.pgn_tag()), ("Limit", limit.describe()),
-             ("PlyCount", str(len(game.san))), ("Termination", termination)]
+    white, black = limits[game.white], limits[game.black]
+    if white.describe() == black.describe():
+        tags += [("TimeControl", white.pgn_tag()), ("Limit", white.describe())]
+    else:
+        tags += [("WhiteTimeControl", white.pgn_tag()), ("BlackTimeControl", black.pgn_tag()),
+                 ("Limit", f"{white.describe()} against {black.describe()}")]
+    tags += [("PlyCount", str(len(game.san))), ("Termination", termination)]
     head = "".join(f'[{k} "{v}"]\n' for k, v in tags)
     fields = (game.start_fen or "x x x x 0 1").split()
     number = int(fields[5]) if len(fields) > 5 and fields[5].isdigit() else 1
@@ -254,7 +263,12 @@ def tally(games):
     return score
 
 
-def summarise(games, names, limit, wall, sprt=None):
+def describe_limits(limits):
+    a, b = (limit.describe() for limit in limits)
+    return a if a == b else f"{a} against {b}"
+
+
+def summarise(games, names, limits, wall, sprt=None):
     score = tally(games)
     failures = {kind: [0, 0] for kind in FAILURES}
     for g in games:
@@ -267,7 +281,7 @@ def summarise(games, names, limit, wall, sprt=None):
     least = [min((g.least_clock[i] for g in games if g.least_clock[i] is not None), default=None)
              for i in range(2)]
     return {
-        "engines": names, "limit": limit.describe(), "games": len(games), **score,
+        "engines": names, "limit": describe_limits(limits), "games": len(games), **score,
         "least_clock_left": {"engine1": least[0], "engine2": least[1]},
         "most_wait_beyond_cpu": {f"engine{i + 1}": max((g.wait_gap[i] for g in games), default=0.0)
                                  for i in range(2)},
@@ -329,9 +343,13 @@ def anchored(command):
 def run_match(commands, options, limit, games=2, concurrency=1, openings_path=None, pgn_path=None,
               max_plies=300, hang_margin=10.0, hang_timeout=60.0, names=(None, None), progress=None,
               sprt=None):
-    """Plays the match and returns the summary dict. Each opening is played twice, with the
+    """Plays the match and returns the summary dict. limit is one Limit for both engines, or
+    a pair of clocks, one per engine (time odds). Each opening is played twice, with the
     colours swapped; engine 1 has White in odd rounds. With an Sprt, no game starts once it
     has decided (games under way are played out)."""
+    limits = list(limit) if isinstance(limit, (list, tuple)) else [limit, limit]
+    if limits[0] is not limits[1] and not all(one.clock for one in limits):
+        raise ValueError("engines may differ in their clocks only, not in depth or move time")
     settings = argparse.Namespace(max_plies=max_plies, hang_margin=hang_margin, hang_timeout=hang_timeout)
     commands = [anchored(c) for c in commands]
     setup_referee = Referee()
@@ -374,7 +392,7 @@ def run_match(commands, options, limit, games=2, concurrency=1, openings_path=No
                         engines[i] = start(i, slot)
                 opening = openings[(number // 2) % len(openings)]
                 white, black = (0, 1) if number % 2 == 0 else (1, 0)
-                game = play_game(Game(number + 1, opening, white, black), engines, referee, limit, settings)
+                game = play_game(Game(number + 1, opening, white, black), engines, referee, limits, settings)
                 if game.failure and game.failure["kind"] in ("hang", "crash"):
                     engines[game.failure["engine"]].kill()
                 with lock:
@@ -382,7 +400,7 @@ def run_match(commands, options, limit, games=2, concurrency=1, openings_path=No
                     if sprt:
                         sprt.update(**tally(played))
                     if pgn_file:
-                        pgn_file.write(pgn_text(game, display_names(), limit, round_date))
+                        pgn_file.write(pgn_text(game, display_names(), limits, round_date))
                         pgn_file.flush()
                     if progress:
                         progress(f"round {game.number}/{games}: {display_names()[game.white]} - "
@@ -412,7 +430,7 @@ def run_match(commands, options, limit, games=2, concurrency=1, openings_path=No
     if errors:
         raise RuntimeError("; ".join(errors))
     played.sort(key=lambda g: g.number)
-    return summarise(played, display_names(), limit, time.monotonic() - started, sprt)
+    return summarise(played, display_names(), limits, time.monotonic() - started, sprt)
 
 
 def parse_option(text):
@@ -434,6 +452,8 @@ def main(argv=None):
     limit.add_argument("--tc", help="[MOVES/]BASE[+INC] in seconds, e.g. 10+0.1")
     limit.add_argument("--depth", type=int, help="fixed depth per move")
     limit.add_argument("--movetime", type=float, help="fixed seconds per move")
+    p.add_argument("--tc1", help="engine 1's own clock in place of --tc (time odds, e.g. for an emulated engine)")
+    p.add_argument("--tc2", help="engine 2's own clock in place of --tc")
     p.add_argument("--games", type=int, default=2)
     p.add_argument("--concurrency", type=int, default=1)
     p.add_argument("--openings", help="file of FEN or move-sequence lines")
@@ -452,6 +472,10 @@ def main(argv=None):
     args = p.parse_args(argv)
     try:
         lim = Limit(tc=args.tc, depth=args.depth, movetime=args.movetime)
+        if args.tc1 or args.tc2:
+            if not args.tc:
+                raise ValueError("--tc1 and --tc2 need --tc")
+            lim = [Limit(tc=args.tc1) if args.tc1 else lim, Limit(tc=args.tc2) if args.tc2 else lim]
         sprt = Sprt(*args.sprt) if args.sprt else None
     except ValueError as e:
         p.error(str(e))
