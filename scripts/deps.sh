@@ -17,6 +17,7 @@ case "${1:-test}" in
                 wine32:i386 "${arm[@]}") ;;
   *) echo "usage: deps.sh run|windows|arm|web|test" >&2; exit 2 ;;
 esac
+[ "${1:-test}" = test ] && wanted+=(chromium)
 missing=()
 for pkg in "${wanted[@]}"; do
   # A nodejs build that bundles npm conflicts with the npm package: the command is enough.

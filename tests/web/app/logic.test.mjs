@@ -1,0 +1,201 @@
+// The page's logic without a browser: the UCI dialogue with a scripted engine, the rules
+// around the board, the clocks and the text of scores.
+// Exits 77 (skipped) when the page's libraries are not installed (web/app/build.sh does it).
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+
+const app = new URL('../../../web/app/', import.meta.url);
+if (!fs.existsSync(new URL('node_modules/chessops/package.json', app))) {
+  console.log('skipped: the page\'s libraries are missing (web/app/build.sh installs them with npm ci)');
+  process.exit(77);
+}
+const { EngineHost } = await import(new URL('src/engine_host.js', app));
+const { Game, gameFromText } = await import(new URL('src/game.js', app));
+const { GameClock, formatClock } = await import(new URL('src/clock.js', app));
+const { parseInfo } = await import(new URL('src/uci.js', app));
+const { formatScore } = await import(new URL('src/format.js', app));
+
+// An engine that records what it is sent; the test speaks its lines.
+function scriptedEngine() {
+  const engines = [];
+  const open = handlers => {
+    const engine = { sent: [], mode: 'shared', ...handlers, send(line) { this.sent.push(line); }, terminate() { this.ended = true; } };
+    engines.push(engine);
+    return engine;
+  };
+  return { open, engines };
+}
+
+function readyHost(events = {}) {
+  const { open, engines } = scriptedEngine();
+  const host = new EngineHost(open, events);
+  host.setOption('Hash', 16);
+  host.start();
+  const engine = engines[0];
+  for (const line of ['id name Tavrik_j3_8_Beta_28_11_2010 ZV', 'id author x', 'uciok ']) engine.onLine(line);
+  return { host, engine, engines };
+}
+
+test('the handshake names the engine and sends the options after uciok', () => {
+  let name = null;
+  const { engine } = readyHost({ onReady: n => (name = n) });
+  assert.equal(name, 'Tavrik_j3_8_Beta_28_11_2010 ZV');
+  assert.deepEqual(engine.sent, ['uci', 'setoption name Hash value 16']);
+});
+
+test('a new search stops the running one first and its late bestmove is never played', () => {
+  const { host, engine } = readyHost();
+  const played = [];
+  const infos = [];
+  host.go('position startpos', 'go infinite', { onBest: m => played.push(['first', m]), onInfo: i => infos.push(i) });
+  host.go('position startpos moves e2e4', 'go infinite', { onBest: m => played.push(['second', m]) });
+  host.setOption('Hash', 64);
+  // While the first search runs the engine would drop any line but stop: nothing else goes.
+  assert.deepEqual(engine.sent.slice(2), ['position startpos', 'go infinite', 'stop']);
+  engine.onLine('info  nps 1000 depth 3 seldepth 3 score cp 20 nodes 500 pv e2e4  e7e5');
+  engine.onLine('bestmove e2e4');
+  assert.deepEqual(played, []);
+  assert.deepEqual(infos, []);
+  assert.deepEqual(engine.sent.slice(5), ['setoption name Hash value 64', 'position startpos moves e2e4', 'go infinite']);
+  engine.onLine('bestmove e7e5');
+  assert.deepEqual(played, [['second', 'e7e5']]);
+  assert.equal(host.busy, false);
+});
+
+test('stop on an idle engine sends nothing; a cancelled search waiting its turn never starts', () => {
+  const { host, engine } = readyHost();
+  host.cancel();
+  assert.equal(engine.sent.length, 2);
+  host.go('position startpos', 'go depth 5');
+  host.go('position startpos moves d2d4', 'go depth 5');
+  host.cancel();
+  engine.onLine('bestmove e2e4');
+  assert.deepEqual(engine.sent.slice(2), ['position startpos', 'go depth 5', 'stop']);
+});
+
+test('lines sent before the handshake ends wait for it', () => {
+  const { open, engines } = scriptedEngine();
+  const host = new EngineHost(open);
+  host.start();
+  host.go('position startpos', 'go depth 1');
+  assert.deepEqual(engines[0].sent, ['uci']);
+  engines[0].onLine('uciok ');
+  assert.deepEqual(engines[0].sent, ['uci', 'position startpos', 'go depth 1']);
+});
+
+test('after a death the restarted engine gets the options again, the old one is ignored', () => {
+  let deaths = 0;
+  const { host, engine, engines } = readyHost({ onDeath: () => deaths++ });
+  host.go('position startpos', 'go infinite', { onBest: () => assert.fail('dead search played') });
+  engine.onDeath('it ended with exit status 1');
+  assert.equal(deaths, 1);
+  assert.equal(host.state, 'dead');
+  host.start();
+  const second = engines[1];
+  engine.onLine('bestmove e2e4'); // a late line of the dead engine
+  second.onLine('uciok ');
+  assert.deepEqual(second.sent, ['uci', 'setoption name Hash value 16']);
+  assert.equal(host.busy, false);
+});
+
+test('moves from the board and the engine, in coordinates, castling either way', () => {
+  const game = new Game();
+  for (const uci of ['e2e4', 'e7e5', 'g1f3', 'g8f6', 'f1c4', 'f8c5']) assert.ok(game.play(uci), uci);
+  assert.equal(game.play('e1h1').uci, 'e1g1'); // the king onto its rook, as the board allows
+  assert.equal(game.play('e8e6'), null);
+  assert.equal(game.play('e8g8').san, 'O-O');
+  assert.equal(game.positionCommand(), 'position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1g1 e8g8');
+  assert.equal(game.moveListText(), '1. e4 e5 2. Nf3 Nf6 3. Bc4 Bc5 4. O-O O-O');
+  assert.ok(game.takeBack());
+  assert.equal(game.pos.turn, 'black');
+
+  const promotion = new Game('8/P6k/8/8/8/8/8/K7 w - - 0 1');
+  assert.ok(promotion.isPromotion('a7', 'a8'));
+  assert.equal(promotion.play('a7a8n').san, 'a8=N');
+});
+
+test('an engine line in SAN from the position on the board, up to its first illegal move', () => {
+  const game = gameFromText('1. e4 e5').game;
+  assert.equal(game.lineSan(['g1f3', 'b8c6', 'f1b5']), '2. Nf3 Nc6 3. Bb5');
+  game.play('g1f3');
+  assert.equal(game.lineSan(['b8c6', 'f1b5', 'a1a8', 'a7a6']), '2... Nc6 3. Bb5');
+});
+
+test('pasted FEN and PGN: good text gives a game, bad text a message', () => {
+  const cases = [
+    ['rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1', null, 0],
+    ['[Event "x"]\n\n1. d4 d5 2. c4 e6 *', null, 4],
+    ['[FEN "8/8/8/8/8/2k5/8/K7 w - - 0 1"]\n[SetUp "1"]\n\n1. Kb1 *', null, 1],
+    ['', /Paste/, 0],
+    ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1', /Bad FEN/, 0],
+    ['8/8/8/8/8/8/8/K7 w - - 0 1', /one king/, 0],
+    ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1', /side to move/, 0],
+    ['1. e4 e5 2. Ke3 *', /move 2 "Ke3"/, 0],
+    ['hello there', /Neither a FEN nor a PGN/, 0],
+  ];
+  for (const [text, error, moves] of cases) {
+    const result = gameFromText(text);
+    if (error) assert.match(result.error ?? '', error, text);
+    else {
+      assert.equal(result.error, undefined, text);
+      assert.equal(result.game.moves.length, moves, text);
+    }
+  }
+});
+
+test('the game written as PGN reads back as the same game', () => {
+  for (const text of ['1. f3 e5 2. g4 Qh4#', '[FEN "8/P6k/8/8/8/8/8/K7 b - - 0 1"]\n[SetUp "1"]\n\n1... Kg7 2. a8=Q']) {
+    const game = gameFromText(text).game;
+    const again = gameFromText(game.pgn());
+    assert.equal(again.error, undefined, game.pgn());
+    assert.equal(again.game.startFen, game.startFen);
+    assert.deepEqual(again.game.moves.map(m => m.uci), game.moves.map(m => m.uci));
+  }
+  assert.match(gameFromText('1. f3 e5 2. g4 Qh4#').game.pgn(), /\[Result "0-1"\][\s\S]*Qh4# 0-1/);
+});
+
+test('the end of a game: mate, stalemate, material, repetition, fifty moves', () => {
+  const cases = [
+    ['1. f3 e5 2. g4 Qh4#', { winner: 'black', reason: 'checkmate' }],
+    ['[FEN "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"]\n[SetUp "1"]\n\n*', { winner: null, reason: 'stalemate' }],
+    ['[FEN "8/8/4k3/8/8/3K4/8/8 w - - 0 1"]\n[SetUp "1"]\n\n*', { winner: null, reason: 'insufficient material' }],
+    ['1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8', { winner: null, reason: 'threefold repetition' }],
+    ['[FEN "8/8/4k3/8/8/3K4/8/R7 w - - 99 80"]\n[SetUp "1"]\n\n80. Ra2', { winner: null, reason: 'fifty-move rule' }],
+    ['1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6', null],
+  ];
+  for (const [pgn, outcome] of cases) {
+    const { game, error } = gameFromText(pgn);
+    assert.equal(error, undefined, pgn);
+    assert.deepEqual(game.outcome(), outcome, pgn);
+  }
+});
+
+test('clocks: the side to move runs, a move adds the increment, nothing goes below zero', () => {
+  let now = 0;
+  const clock = new GameClock(60000, 2000, () => now);
+  clock.start('white');
+  now = 5000;
+  assert.equal(clock.remaining('white'), 55000);
+  clock.moved('white');
+  now = 65000;
+  assert.equal(clock.remaining('white'), 57000);
+  assert.equal(clock.remaining('black'), 0);
+  clock.switchTo('white'); // a take-back: black's time stays spent
+  now = 66000;
+  assert.equal(clock.remaining('white'), 56000);
+  assert.deepEqual([formatClock(56000), formatClock(9950), formatClock(0)], ['0:56', '0:09.9', '0:00.0']);
+});
+
+test('info lines and scores as the engine writes them', () => {
+  assert.deepEqual(parseInfo('info currmove e2e4 currmovenumber 3 depth 7'),
+    { kind: 'currmove', currmove: 'e2e4', currmovenumber: 3, depth: 7 });
+  assert.deepEqual(parseInfo('info  depth 3 seldepth 3 score cp -25 nodes 5 pv e2e4  e7e5  g1f3  '),
+    { kind: 'root', depth: 3, seldepth: 3, score: { cp: -25 }, nodes: 5, pv: ['e2e4', 'e7e5', 'g1f3'] });
+  assert.deepEqual(parseInfo('info  nps 24690 depth 3 seldepth 3 score mate 3 nodes 12345 pv b7a8n e7e5 g1f3 '),
+    { kind: 'iteration', nps: 24690, depth: 3, seldepth: 3, score: { mate: 3 }, nodes: 12345, pv: ['b7a8n', 'e7e5', 'g1f3'] });
+  assert.equal(parseInfo('bestmove e2e4'), null);
+  const scores = [[{ cp: 35 }, '+0.35'], [{ cp: -120 }, '\u22121.20'], [{ cp: 0 }, '0.00'],
+    [{ mate: 1 }, 'mate in 1'], [{ mate: 5 }, 'mate in 3'], [{ mate: -4 }, 'mated in 2'], [{ mate: 0 }, 'checkmated']];
+  for (const [score, text] of scores) assert.equal(formatScore(score), text);
+});

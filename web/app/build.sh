@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the page into OUT_DIR: the bundled script and styles, the engine files from
+# ENGINE_DIR (default OUT_DIR/../package/engine, where scripts/build-web.sh puts the
+# package) and the service worker that keeps them all for offline use.
+#
+# usage: web/app/build.sh OUT_DIR [ENGINE_DIR]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+[ $# -ge 1 ] || { echo "usage: web/app/build.sh OUT_DIR [ENGINE_DIR]" >&2; exit 2; }
+engine="${2:-$(dirname "$1")/package/engine}"
+engine_files=(worker.js tavrik-shared.js tavrik-shared.wasm tavrik-asyncify.js tavrik-asyncify.wasm)
+command -v node >/dev/null && command -v npm >/dev/null ||
+  { echo "build.sh: the page needs node and npm (scripts/deps.sh test installs them)" >&2; exit 1; }
+for file in "${engine_files[@]}"; do
+  [ -f "$engine/$file" ] || { echo "build.sh: $engine/$file is missing (scripts/build-web.sh makes it)" >&2; exit 1; }
+done
+
+mkdir -p "$1"
+out="$(cd "$1" && pwd)"
+engine="$(cd "$engine" && pwd)"
+
+# The libraries as the lock file has them, fetched again only when the lock changed.
+cd "$here"
+if ! [ node_modules/.package-lock.json -nt package-lock.json ]; then
+  npm ci --no-audit --no-fund --loglevel=error >/dev/null
+fi
+
+esbuild=(node_modules/.bin/esbuild --bundle --minify --log-level=warning)
+rm -f "$out"/app.js "$out"/page.js "$out"/chunk-*.js
+"${esbuild[@]}" src/main.js src/page.js --splitting --format=esm --target=es2020 --outdir="$out" \
+  --entry-names='[name]' --chunk-names='chunk-[hash]'
+mv "$out/main.js" "$out/app.js"
+"${esbuild[@]}" src/styles.css --outfile="$out/app.css"
+cp index.html engine-worker.js "$out/"
+for file in "${engine_files[@]}"; do cp "$engine/$file" "$out/"; done
+
+# The service worker's list: every file of the page, and a version from their contents.
+files=(index.html app.css engine-worker.js "${engine_files[@]}" $(cd "$out" && ls app.js page.js chunk-*.js 2>/dev/null || true))
+version="$(cd "$out" && cat "${files[@]}" | sha256sum | cut -c1-16)"
+list="$(printf '"./",'; printf '"%s",' "${files[@]}")"
+sed -e "s/@VERSION@/$version/" -e "s|'@FILES@'|[${list%,}]|" sw.js >"$out/sw.js"

@@ -1,0 +1,41 @@
+// The engine package's API behind the small face EngineHost wants: a handle at once, lines
+// sent before the engine runs held until it does, and one death report however it ends.
+import { createEngine, defaultMode } from '../../src/tavrik.js';
+
+// The package's createEngine with the Worker beside the page's script (engine-worker.js,
+// which loads the package's worker.js).
+export function startEngine(options = {}) {
+  return createEngine({ workerUrl: new URL('engine-worker.js', import.meta.url), ...options });
+}
+
+export function openEngine({ onLine, onDeath }) {
+  let engine = null;
+  let ended = false;
+  const early = [];
+  const die = reason => {
+    if (ended) return;
+    ended = true;
+    onDeath(reason);
+  };
+  const handle = {
+    mode: defaultMode(),
+    send(line) {
+      if (engine) engine.send(line);
+      else early.push(line);
+    },
+    terminate() {
+      ended = true;
+      engine?.terminate();
+    },
+  };
+  startEngine({
+    onLine,
+    onExit: ({ status, error }) => die(error ?? `it ended with exit status ${status}`),
+  }).then(started => {
+    if (ended) return started.terminate();
+    engine = started;
+    handle.mode = started.mode;
+    for (const line of early.splice(0)) started.send(line);
+  }, error => die(error.message));
+  return handle;
+}
