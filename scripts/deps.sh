@@ -14,10 +14,9 @@ case "${1:-test}" in
   web) wanted=(cmake make emscripten nodejs npm) ;;
   test) wanted=(g++ g++-12-multilib cmake make libgtest-dev python3 stockfish polyglot nodejs npm
                 emscripten clang libclang-rt-14-dev valgrind lintian scid "${cross[@]}" wine wine64
-                wine32:i386 "${arm[@]}") ;;
+                wine32:i386 "${arm[@]}" chromium) ;;
   *) echo "usage: deps.sh run|windows|arm|web|test" >&2; exit 2 ;;
 esac
-[ "${1:-test}" = test ] && wanted+=(chromium)
 missing=()
 for pkg in "${wanted[@]}"; do
   # A nodejs build that bundles npm conflicts with the npm package: the command is enough.

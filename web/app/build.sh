@@ -31,11 +31,11 @@ rm -f "$out"/app.js "$out"/page.js "$out"/chunk-*.js
   --entry-names='[name]' --chunk-names='chunk-[hash]'
 mv "$out/main.js" "$out/app.js"
 "${esbuild[@]}" src/styles.css --outfile="$out/app.css"
-cp index.html engine-worker.js "$out/"
+cp index.html "$out/"
 for file in "${engine_files[@]}"; do cp "$engine/$file" "$out/"; done
 
 # The service worker's list: every file of the page, and a version from their contents.
-files=(index.html app.css engine-worker.js "${engine_files[@]}" $(cd "$out" && ls app.js page.js chunk-*.js 2>/dev/null || true))
+files=(index.html app.css "${engine_files[@]}" $(cd "$out" && ls app.js page.js chunk-*.js 2>/dev/null || true))
 version="$(cd "$out" && cat "${files[@]}" | sha256sum | cut -c1-16)"
 list="$(printf '"./",'; printf '"%s",' "${files[@]}")"
 sed -e "s/@VERSION@/$version/" -e "s|'@FILES@'|[${list%,}]|" sw.js >"$out/sw.js"

@@ -103,7 +103,8 @@
 
   // Output by byte from the C library, sent on at each line feed: to the host, or under Node
   // straight into a file descriptor the host named, which spares a hop through its thread.
-  const pause = new Int32Array(new SharedArrayBuffer(4));
+  // Only Node waits on it: a page without cross-origin isolation has no SharedArrayBuffer.
+  const pause = inNode ? new Int32Array(new SharedArrayBuffer(4)) : null;
 
   function lineSender(type, fd) {
     const fs = inNode && fd !== undefined && fd !== null ? require('fs') : null;

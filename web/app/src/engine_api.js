@@ -2,10 +2,9 @@
 // sent before the engine runs held until it does, and one death report however it ends.
 import { createEngine, defaultMode } from '../../src/tavrik.js';
 
-// The package's createEngine with the Worker beside the page's script (engine-worker.js,
-// which loads the package's worker.js).
+// The package's createEngine with its Worker script beside the page's script.
 export function startEngine(options = {}) {
-  return createEngine({ workerUrl: new URL('engine-worker.js', import.meta.url), ...options });
+  return createEngine({ workerUrl: new URL('worker.js', import.meta.url), ...options });
 }
 
 export function openEngine({ onLine, onDeath }) {
