@@ -206,14 +206,19 @@ def end_of_input_during_search(engine):
             expect(e.wait_for(rb"^bestmove "), f"no bestmove after {go!r}")
             paced, _ = e.finish()
         expect_equal(mask_nps(out), mask_nps(paced), f"output of {go!r} with input closed at once")
-    for go, budget in ((b"go movetime 900", 0.3), (b"go wtime 24000 btime 24000", 0.1)):
+    # A busy machine may give the move time less processor time than its budget before its
+    # wall deadline (the move time less 150 ms) ends it: reaching that deadline counts too.
+    for go, budget, deadline in ((b"go movetime 900", 0.3, 0.75), (b"go wtime 24000 btime 24000", 0.1, 5.95)):
         with Engine(engine) as e:
+            start = time.monotonic()
             e.send(b"uci\nposition startpos\n" + go + b"\n")
             out, status = e.finish()
+            wall = time.monotonic() - start
             used = e.processor_seconds()
         expect_equal(status, 0, f"exit status after {go!r}")
         expect(out.endswith(b"\n") and out.splitlines()[-1].startswith(b"bestmove "), f"{go!r} ends without bestmove")
-        expect(used >= budget, f"{go!r} with input closed used {used:.3f} s, less than its budget {budget} s")
+        expect(used >= budget or wall >= deadline,
+               f"{go!r} with input closed used {used:.3f} s in {wall:.3f} s, less than its budget {budget} s")
 
 
 def end_of_input_ends_infinite_search(engine):
