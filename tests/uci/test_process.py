@@ -342,17 +342,29 @@ def arguments(engine):
     expect_equal(mask_nps(out), mask_nps(re.sub(rb" +\n", b"\n", plain)), "output with an unknown argument")
     help_run = subprocess.run([engine, "--help"], capture_output=True, timeout=TIMEOUT)
     expect_equal(help_run.returncode, 0, "--help status")
-    expect(b"--strict-uci" in help_run.stdout and b"bench [DEPTH]" in help_run.stdout, "usage text")
-    for depth in ("0", "51"):
-        bad = subprocess.run([engine, "bench", depth], capture_output=True, timeout=TIMEOUT)
-        expect_equal((bad.returncode, bad.stdout), (2, b""), f"bench {depth}")
-        expect(bad.stderr.startswith(b"WARNING ! bench depth"), f"bench {depth}: {bad.stderr!r}")
+    expect(b"--strict-uci" in help_run.stdout and b"bench [DEPTH [HASH]]" in help_run.stdout, "usage text")
+
+
+# Bench arguments that are not a depth of 1 to 50 and a table of 1 to 1024 MB: the engine's
+# `bench` and the bench program both answer with their usage and status 2, and search nothing.
+BAD_BENCH_ARGUMENTS = [["0"], ["51"], ["abc"], ["-3"], ["9x"], [""], ["9", "0"], ["9", "1025"], ["9", "64", "1"]]
+
+
+def bad_bench_arguments(engine):
+    path = pathlib.Path(engine)
+    bench = path.with_name(path.name.replace("tavrik", "tavrik-bench", 1))
+    for args in BAD_BENCH_ARGUMENTS:
+        # The bench program names itself as its usage line does, whatever its file is called.
+        for command, words in (([engine, "bench"], f"{path.name} bench"), ([str(bench)], "tavrik-bench")):
+            bad = subprocess.run(command + args, capture_output=True, timeout=TIMEOUT)
+            expect_equal((bad.returncode, bad.stdout), (2, b""), f"{words} {args}")
+            expect(bad.stderr.startswith(f"usage: {words} [DEPTH [HASH]]\n".encode()), f"{words} {args}: {bad.stderr!r}")
 
 
 CHECKS = [exit_status, last_line_without_line_feed, long_lines, flush_before_read, stop_in_same_write,
           lines_dropped_during_search, quit_during_search, end_of_input_during_search,
           end_of_input_ends_infinite_search, long_line_during_search, no_time_on_a_clock, long_move_list,
-          hash_before_uci, test_log, unwritable_directory, strict_uci, arguments]
+          hash_before_uci, test_log, unwritable_directory, strict_uci, arguments, bad_bench_arguments]
 
 
 def main():
