@@ -183,11 +183,15 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
     const Move m = list.move[at];
     ++node_count;
     if (pv_flag) Line_Set(list, at, ply);
-    p.hash_key = Key_After_Move<Us>(key, m, p, undo);
-    search_path_keys[ply + 1] = p.hash_key;
-    if (ply + 1 < depth) __builtin_prefetch(&Hash_Entry(p.hash_key));  // the child probes it
     u8 child_depth = depth, child_check = 0;
     Check_Extension<Them>(p, depth, child_depth, child_check);
+    // Only a full-width child reads its key (the table, repetitions); one at the horizon goes
+    // to the quiescence search, which reads neither.
+    if (ply + 1 < child_depth) {
+      p.hash_key = Key_After_Move<Us>(key, m, p, undo);
+      search_path_keys[ply + 1] = p.hash_key;
+      if (ply + 1 < depth) __builtin_prefetch(&Hash_Entry(p.hash_key));  // the child probes it
+    }
     const u8 kind = u8(Move_Kind(m)), child_ply = u8(ply + 1);
 
     i32 v;
