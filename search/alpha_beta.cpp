@@ -166,6 +166,8 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
   own_line.length = 0;
   own_line.score_move = 0;
   UndoRecord undo;
+  // Most moves cannot expose the king: only those are tested for legality.
+  const u64 uncovering = in_check ? ~u64(0) : Uncovering_Squares<Us>(p);
   for (int i = 0;; ++i) {
     if (i == 1 && quiets_pending) {
       Complete_List<Us>(list, p, ply, stored);
@@ -176,11 +178,12 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
     // The first move's place in the list once the list is complete is 0.
     const u8 at = quiets_pending ? u8(first_at) : u8(i);
     Make_Move<Us>(p, list.move, at, undo);
-    if (King_Attacked<Us>(p)) {
+    const Move m = list.move[at];
+    if (May_Expose_King(m, uncovering) && King_Attacked<Us>(p)) {
       Unmake_Move<Us>(p, list.move, at, undo);
       continue;
     }
-    const Move m = list.move[at];
+    TAVRIK_VERIFY(!King_Attacked<Us>(p));
     ++node_count;
     if (pv_flag) Line_Set(list, at, ply);
     u8 child_depth = depth, child_check = 0;
