@@ -101,6 +101,37 @@ inline bool May_Expose_King(Move m, u64 uncovering) {
   return Moving_Piece(m) == KING || Move_Kind(m) == taking_passage || (uncovering & square_bit[From_Square(m)]);
 }
 
+// Before a move of the side that is not King: where each kind of its pieces must land, and
+// which squares it must leave, for the move to attack King's king. The king is not attacked
+// before the move, so an attack after it comes from the moved piece or through its square.
+struct Check_Squares {
+  u64 landing[7];
+  u64 uncovering;
+};
+
+template <Color King>
+inline Check_Squares Squares_That_May_Check(const Bitboard& p) {
+  Check_Squares c{};
+  const u64 king = Piece_Sets<King>(p)[KING];
+  if (!king) return c;
+  const int k = Lowest_Bit(king);
+  c.landing[PAWN] = king_pawn_squares<King>[k];
+  c.landing[KNIGHT] = knight_attacks[k];
+  c.landing[BISHOP] = bishop_lines[k];
+  c.landing[ROOK] = rook_lines[k];
+  c.landing[QUEEN] = rook_lines[k] | bishop_lines[k];
+  c.uncovering = Uncovering_Squares<King>(p);  // the same lines: any piece leaving them may uncover
+  return c;
+}
+
+// Can move m, just made by the side that is not King, attack King's king? Castling moves a
+// rook, en passant empties two squares and a promotion lands a new piece: those are tested.
+inline bool May_Give_Check(Move m, const Check_Squares& c) {
+  const int kind = Move_Kind(m);
+  if (kind != quiet && kind != capture) return true;
+  return (c.landing[Moving_Piece(m)] & square_bit[To_Square(m)]) || (c.uncovering & square_bit[From_Square(m)]);
+}
+
 inline int White_King_Attacked(const Bitboard& p) { return King_Attacked<WHITE>(p); }
 inline int Black_King_Attacked(const Bitboard& p) { return King_Attacked<BLACK>(p); }
 

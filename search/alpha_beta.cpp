@@ -168,6 +168,8 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
   UndoRecord undo;
   // Most moves cannot expose the king: only those are tested for legality.
   const u64 uncovering = in_check ? ~u64(0) : Uncovering_Squares<Us>(p);
+  // And only those that may give check are tested for the extension.
+  const Check_Squares checking = Squares_That_May_Check<Them>(p);
   for (int i = 0;; ++i) {
     if (i == 1 && quiets_pending) {
       Complete_List<Us>(list, p, ply, stored);
@@ -187,7 +189,8 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
     ++node_count;
     if (pv_flag) Line_Set(list, at, ply);
     u8 child_depth = depth, child_check = 0;
-    Check_Extension<Them>(p, depth, child_depth, child_check);
+    if (May_Give_Check(m, checking)) Check_Extension<Them>(p, depth, child_depth, child_check);
+    TAVRIK_VERIFY(child_check == (King_Attacked<Them>(p) != 0));
     // Only a full-width child reads its key (the table, repetitions); one at the horizon goes
     // to the quiescence search, which reads neither.
     if (ply + 1 < child_depth) {
