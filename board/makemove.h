@@ -44,7 +44,7 @@ inline u64 Load_State(const Bitboard& p) {
 inline void Store_State(Bitboard& p, u64 state) { std::memcpy(&p.colour_move, &state, 8); }
 
 template <Color C>
-inline void Move_Piece(Bitboard& p, int piece, int from, int to) {
+[[gnu::always_inline]] inline void Move_Piece(Bitboard& p, int piece, int from, int to) {
   const u64 both = square_bit[from] ^ square_bit[to];
   Colour_Set<C>(p) ^= both;
   Piece_Sets<C>(p)[piece] ^= both;
