@@ -194,7 +194,7 @@ template <Color Us, bool Inline_Captures = false>
 // Make changes nothing but the saved bytes beyond the pieces, so writing them all back is the
 // same as restoring only the ones this move touched; the side to move returns with them.
 template <Color Us>
-inline void Unmake_Move(Bitboard& p, const Move* moves, u8 index, const UndoRecord& undo) {
+[[gnu::always_inline]] inline void Unmake_Move(Bitboard& p, const Move* moves, u8 index, const UndoRecord& undo) {
   using namespace makemove_detail;
   using S = Side<Us>;
   constexpr Color Them = S::them;
