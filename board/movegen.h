@@ -81,7 +81,7 @@ template <Direction... Ds>
 }
 
 template <Direction... Ds>
-inline void Slider_Quiets(Writer& w, const Bitboard& p, u64 pieces, int piece) {
+[[gnu::always_inline]] inline void Slider_Quiets(Writer& w, const Bitboard& p, u64 pieces, int piece) {
   for (; pieces; pieces &= pieces - 1) {
     const int s = Lowest_Bit(pieces);
     (Slider_Quiet<Ds>(w, p, s, piece), ...);
