@@ -119,9 +119,14 @@ inline u32 Pawn_Index(u64 white_pawns, u64 black_pawns) {
 #endif
 }
 
+// A miss, out of line: the evaluation that hits stays small.
+[[gnu::noinline]] inline void Fill_Pawn_Entry(Pawn_Entry& e, u64 white_pawns, u64 black_pawns) {
+  e = Pawn_Terms(white_pawns, black_pawns);
+}
+
 inline const Pawn_Entry& Probe_Pawns(u64 white_pawns, u64 black_pawns) {
   Pawn_Entry& e = pawn_cache[Pawn_Index(white_pawns, black_pawns)];
-  if (e.white_pawns != white_pawns || e.black_pawns != black_pawns) e = Pawn_Terms(white_pawns, black_pawns);
+  if (e.white_pawns != white_pawns || e.black_pawns != black_pawns) Fill_Pawn_Entry(e, white_pawns, black_pawns);
   TAVRIK_VERIFY(e == Pawn_Terms(white_pawns, black_pawns));
   return e;
 }
