@@ -4,21 +4,27 @@
 # median processor time, nodes per second and the ratio, for both architectures. Refuses
 # (exit status 1) when the node totals differ.
 #
-# Usage: bench/compare.sh [--depth N] [--runs N] [--arches "64 32"] [--jobs N] BASE [NEW]
+# Usage: bench/compare.sh [--depth N] [--hash MB] [--runs N] [--arches "64 32"] [--jobs N]
+#                         BASE [NEW]
 #   BASE, NEW  commits, as git names them (HEAD~1, main, a661f64); without NEW the working
 #              tree as it is now, uncommitted and untracked (not ignored) files included
 #   --depth    bench depth, default 9
+#   --hash     transposition table in megabytes, default 1 (the engine's default); 64 is the
+#              second bench setting, a size GUIs set. A commit whose bench takes no size gets
+#              the bench driver of this working tree (tools/bench.cpp, uci/bench.*), which
+#              runs its own engine code
 #   --runs     runs of each build, default 5
 #   --arches   architectures to build and compare, default "64 32"
 #   --jobs     parallel build jobs, default the number of processors
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(git -C "$here" rev-parse --show-toplevel)
-depth=9 runs=5 arches="64 32" jobs=$(nproc)
+depth=9 hash=1 runs=5 arches="64 32" jobs=$(nproc)
 usage() { sed -n '2,/^set /{/^set /d;s/^# \{0,1\}//;p}' "$0" >&2; exit 2; }
 while [ $# -gt 0 ]; do
   case $1 in
     --depth) depth=$2; shift 2 ;;
+    --hash) hash=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --arches) arches=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
@@ -58,6 +64,10 @@ build() {
     [ "$arch" = 32 ] && want32=ON
   done
   export_sources "$rev" "$dir/src"
+  if [ "$hash" != 1 ] && ! grep -q HASH "$dir/src/tools/bench.cpp"; then
+    echo "$name ($(describe "$rev")): its bench takes no table size; using this tree's bench driver" >&2
+    for f in tools/bench.cpp uci/bench.cpp uci/bench.h; do cp "$repo/$f" "$dir/src/$f"; done
+  fi
   if ! { cmake -S "$dir/src" -B "$dir/build" -DCMAKE_BUILD_TYPE=Release -DTAVRIK_TESTS=OFF -DTAVRIK_32=$want32 &&
          cmake --build "$dir/build" -j "$jobs" "${targets[@]}"; } >"$dir/build.log" 2>&1; then
     tail -n 20 "$dir/build.log" >&2
@@ -72,5 +82,5 @@ done
 echo "building $(describe "$base") and $(describe "$new")" >&2
 build base "$base"
 build new "$new"
-python3 "$here/compare_benches.py" --depth "$depth" --runs "$runs" --arches "$arches" \
+python3 "$here/compare_benches.py" --depth "$depth" --hash "$hash" --runs "$runs" --arches "$arches" \
   --base-name "$(describe "$base")" --new-name "$(describe "$new")" "$tmp/base/build" "$tmp/new/build"

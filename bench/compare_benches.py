@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Runs the benches of two builds in turn and compares their speed.
 
-Usage: compare_benches.py [--depth N] [--runs N] [--arches "64 32"] [--base-name TEXT]
-                          [--new-name TEXT] BASE_DIR NEW_DIR
+Usage: compare_benches.py [--depth N] [--hash MB] [--runs N] [--arches "64 32"]
+                          [--base-name TEXT] [--new-name TEXT] BASE_DIR NEW_DIR
 
 Each directory holds tavrik-bench64 and/or tavrik-bench32. For each architecture the two
-benches run alternately (base, new, base, new, ...) from a scratch directory, RUNS times each.
+benches run alternately (base, new, base, new, ...) from a scratch directory, RUNS times each,
+as `tavrik-bench DEPTH` or, with a table size other than 1 MB, `tavrik-bench DEPTH MB`.
 The time of a run is the processor time the operating system accounts to the child (user +
 system), start-up included. Prints each build's median time and nodes per second, and the
 ratio new/base of the times, taken pair by pair (so a drift of the machine's speed during the
@@ -35,23 +36,29 @@ class BenchFailure(Exception):
     pass
 
 
-def Run(bench, depth, cwd):
+def Bench_Arguments(depth, hash_mb):
+    """The bench's arguments; the default table size is left out, as older benches take none."""
+    return [str(depth)] + ([str(hash_mb)] if hash_mb != 1 else [])
+
+
+def Run(bench, depth, hash_mb, cwd):
     """Node total and processor seconds of one run."""
-    out, status, seconds = timing.Run([bench, str(depth)], cwd)
+    arguments = Bench_Arguments(depth, hash_mb)
+    out, status, seconds = timing.Run([bench, *arguments], cwd)
     found = TOTAL.search(out)
     if status != 0 or not found:
-        raise BenchFailure(f"{bench} {depth} exited with status {status}"
+        raise BenchFailure(f"{bench} {' '.join(arguments)} exited with status {status}"
                            f"{'' if found else ' and printed no node total'}")
     return int(found.group(1)), seconds
 
 
-def Compare(base, new, depth, runs, cwd):
+def Compare(base, new, depth, hash_mb, runs, cwd):
     """Median seconds of both, the pair ratios new/base and the common node total."""
     totals = {base: set(), new: set()}
 
     def Timed(bench):
         def Once():
-            nodes, seconds = Run(bench, depth, cwd)
+            nodes, seconds = Run(bench, depth, hash_mb, cwd)
             totals[bench].add(nodes)
             return seconds
         return Once
@@ -81,6 +88,7 @@ def Rate(nodes, seconds):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--depth", type=int, default=9)
+    parser.add_argument("--hash", type=int, default=1, help="table megabytes, 1 to 1024")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--arches", default="64 32", help="architectures, in one argument")
     parser.add_argument("--base-name", default="base")
@@ -90,6 +98,8 @@ def main():
     args = parser.parse_args()
     if args.runs < 1 or args.depth < 1:
         parser.error("--runs and --depth must be at least 1")
+    if not 1 <= args.hash <= 1024:
+        parser.error("--hash must be 1 to 1024")
 
     pairs = []
     for arch in args.arches.split():
@@ -101,14 +111,14 @@ def main():
             return 2
         pairs.append((arch, base, new))
 
-    print(f"bench depth {args.depth}, {args.runs} runs of each build, alternating; "
+    print(f"bench depth {args.depth}, hash {args.hash} MB, {args.runs} runs of each build, alternating; "
           "processor time (user + system) of the whole process")
     print(f"base: {args.base_name}\nnew:  {args.new_name}")
     print(f"{'arch':<5} {'build':<5} {'median s':>9} {'nodes/s':>10}")
     with tempfile.TemporaryDirectory() as cwd:  # the engine leaves its log file there
         for arch, base, new in pairs:
             try:
-                base_s, new_s, ratios, nodes = Compare(base, new, args.depth, args.runs, cwd)
+                base_s, new_s, ratios, nodes = Compare(base, new, args.depth, args.hash, args.runs, cwd)
             except Refusal as refusal:
                 print(f"tavrik-bench{arch}: refusing to compare: {refusal}", file=sys.stderr)
                 return 1

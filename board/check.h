@@ -1,6 +1,8 @@
 // Is a king attacked now? The basis of legality, mate, stalemate and the check extension.
 #pragma once
+#include "board/move.h"
 #include "board/side.h"
+#include "board/verify.h"
 
 // Pawn attacks on a king come from its own square; the guards keep every index on the board
 // and differ by colour (a black king below g2 is never tested).
@@ -75,6 +77,59 @@ inline int King_Attacked(const Bitboard& p) {
   if (king_attacks[k] & by[KING]) return KING;
   if (king_pawn_squares<King>[k] & by[PAWN]) return PAWN;
   return 0;
+}
+
+// From a position where the king of colour King is not attacked: squares a piece of its own
+// may leave and so uncover an attack, the king's lines (or diagonals) when an opponent's slider
+// that moves along them stands on one; one test of each kind, finer cuts cost more than they
+// save. Any other move but the king's own and en passant (two squares empty at once) leaves
+// the king as safe as it was.
+template <Color King>
+inline u64 Uncovering_Squares(const Bitboard& p) {
+  constexpr Color By = Side<King>::them;
+  const u64 king = Piece_Sets<King>(p)[KING];
+  if (!king) return 0;
+  const int k = Lowest_Bit(king);
+  const u64* by = Piece_Sets<By>(p);
+  const u64 lines = by[ROOK] | by[QUEEN], diagonals = by[BISHOP] | by[QUEEN];
+  return (lines & rook_lines[k] ? rook_lines[k] : 0) | (diagonals & bishop_lines[k] ? bishop_lines[k] : 0);
+}
+
+// Can move m, just made by King's side, have left its king attacked? uncovering as above, or
+// every square when the king was attacked before the move.
+inline bool May_Expose_King(Move m, u64 uncovering) {
+  return Moving_Piece(m) == KING || Move_Kind(m) == taking_passage || (uncovering & square_bit[From_Square(m)]);
+}
+
+// Before a move of the side that is not King: where each kind of its pieces must land, and
+// which squares it must leave, for the move to attack King's king. The king is not attacked
+// before the move, so an attack after it comes from the moved piece or through its square.
+struct Check_Squares {
+  u64 landing[7];
+  u64 uncovering;
+};
+
+template <Color King>
+inline Check_Squares Squares_That_May_Check(const Bitboard& p) {
+  Check_Squares c{};
+  const u64 king = Piece_Sets<King>(p)[KING];
+  if (!king) return c;
+  const int k = Lowest_Bit(king);
+  c.landing[PAWN] = king_pawn_squares<King>[k];
+  c.landing[KNIGHT] = knight_attacks[k];
+  c.landing[BISHOP] = bishop_lines[k];
+  c.landing[ROOK] = rook_lines[k];
+  c.landing[QUEEN] = rook_lines[k] | bishop_lines[k];
+  c.uncovering = Uncovering_Squares<King>(p);  // the same lines: any piece leaving them may uncover
+  return c;
+}
+
+// Can move m, just made by the side that is not King, attack King's king? Castling moves a
+// rook, en passant empties two squares and a promotion lands a new piece: those are tested.
+inline bool May_Give_Check(Move m, const Check_Squares& c) {
+  const int kind = Move_Kind(m);
+  if (kind != quiet && kind != capture) return true;
+  return (c.landing[Moving_Piece(m)] & square_bit[To_Square(m)]) || (c.uncovering & square_bit[From_Square(m)]);
 }
 
 inline int White_King_Attacked(const Bitboard& p) { return King_Attacked<WHITE>(p); }

@@ -44,7 +44,7 @@ inline u64 Load_State(const Bitboard& p) {
 inline void Store_State(Bitboard& p, u64 state) { std::memcpy(&p.colour_move, &state, 8); }
 
 template <Color C>
-inline void Move_Piece(Bitboard& p, int piece, int from, int to) {
+[[gnu::always_inline]] inline void Move_Piece(Bitboard& p, int piece, int from, int to) {
   const u64 both = square_bit[from] ^ square_bit[to];
   Colour_Set<C>(p) ^= both;
   Piece_Sets<C>(p)[piece] ^= both;
@@ -89,6 +89,23 @@ inline u64 Mover_Rights(u64 state, int piece, int from) {
 
 }  // namespace makemove_detail
 
+template <Color Us>
+[[gnu::always_inline]] inline u64 Make_Capture(Bitboard& p, Move m, u64 state) {
+  using namespace makemove_detail;
+  constexpr Color Them = Side<Us>::them;
+  const int from = From_Square(m), to = To_Square(m);
+  u8* their_names = Names<Them>(p);
+  const int victim = their_names[to];
+  Take_Piece<Them>(p, victim, to);
+  their_names[to] = 0;
+  Material<Them>(p) -= piece_value[victim];
+  const int piece = Names<Us>(p)[from];
+  Move_Piece<Us>(p, piece, from, to);
+  state = Mover_Rights<Us>(state, piece, from);
+  if (Captured_Piece(m) == ROOK) state = Rook_Taken<Them>(state, to);
+  return state;
+}
+
 // Every kind but the quiet move, out of line so the common path stays small where it is
 // inlined; returns the new state word.
 template <Color Us>
@@ -100,17 +117,9 @@ template <Color Us>
   u8* own_names = Names<Us>(p);
   u8* their_names = Names<Them>(p);
   switch (kind) {
-    case capture: {
-      const int victim = their_names[to];
-      Take_Piece<Them>(p, victim, to);
-      their_names[to] = 0;
-      Material<Them>(p) -= piece_value[victim];
-      const int piece = own_names[from];
-      Move_Piece<Us>(p, piece, from, to);
-      state = Mover_Rights<Us>(state, piece, from);
-      if (Captured_Piece(m) == ROOK) state = Rook_Taken<Them>(state, to);
+    case capture:
+      state = Make_Capture<Us>(p, m, state);
       break;
-    }
     case castling_queen_side:
       Move_Piece<Us>(p, KING, from, to);
       Move_Piece<Us>(p, own_names[S::queen_rook_home], S::queen_rook_home, S::queen_rook_to);
@@ -149,7 +158,9 @@ template <Color Us>
   return state;
 }
 
-template <Color Us>
+// Inline_Captures: where most moves are captures (the quiescence search), they are made in
+// place too.
+template <Color Us, bool Inline_Captures = false>
 [[gnu::always_inline]] inline void Make_Move(Bitboard& p, const Move* moves, u8 index, UndoRecord& undo) {
   using namespace makemove_detail;
   using S = Side<Us>;
@@ -170,6 +181,8 @@ template <Color Us>
                u64(Rank_Of(from + S::pawn_step)) << (8 * passage_y_lane);
     }
     state = Mover_Rights<Us>(state, piece, from);
+  } else if (Inline_Captures && kind == capture) {
+    state = Make_Capture<Us>(p, m, state);
   } else {
     state = Make_Other_Kind<Us>(p, m, state);
   }
@@ -181,7 +194,7 @@ template <Color Us>
 // Make changes nothing but the saved bytes beyond the pieces, so writing them all back is the
 // same as restoring only the ones this move touched; the side to move returns with them.
 template <Color Us>
-inline void Unmake_Move(Bitboard& p, const Move* moves, u8 index, const UndoRecord& undo) {
+[[gnu::always_inline]] inline void Unmake_Move(Bitboard& p, const Move* moves, u8 index, const UndoRecord& undo) {
   using namespace makemove_detail;
   using S = Side<Us>;
   constexpr Color Them = S::them;

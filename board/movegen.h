@@ -72,7 +72,8 @@ inline void Slider_Quiet(Writer& w, const Bitboard& p, int s, int piece) {
 }
 
 template <Direction... Ds>
-inline void Slider_Captures(Writer& w, const Bitboard& p, u64 targets, const u8* their, u64 pieces, int piece) {
+[[gnu::always_inline]] inline void Slider_Captures(Writer& w, const Bitboard& p, u64 targets, const u8* their, u64 pieces,
+                                                   int piece) {
   for (; pieces; pieces &= pieces - 1) {
     const int s = Lowest_Bit(pieces);
     (Slider_Capture<Ds>(w, p, targets, their, s, piece), ...);
@@ -80,7 +81,7 @@ inline void Slider_Captures(Writer& w, const Bitboard& p, u64 targets, const u8*
 }
 
 template <Direction... Ds>
-inline void Slider_Quiets(Writer& w, const Bitboard& p, u64 pieces, int piece) {
+[[gnu::always_inline]] inline void Slider_Quiets(Writer& w, const Bitboard& p, u64 pieces, int piece) {
   for (; pieces; pieces &= pieces - 1) {
     const int s = Lowest_Bit(pieces);
     (Slider_Quiet<Ds>(w, p, s, piece), ...);

@@ -1,6 +1,8 @@
 // Zobrist keys: the key tables, the full and incremental key, the key histories and the
 // repetition test.
 #pragma once
+#include <cstring>
+
 #include "board/bitboard.h"
 #include "board/makemove.h"
 #include "board/move.h"
@@ -51,10 +53,16 @@ inline u64 Key_After_Move(u64 key, Move m, const Bitboard& p, const UndoRecord& 
   }
   key ^= zobrist_side;
   const u8* before = undo.saved;
-  if (p.castling_Q != before[3]) key ^= zobrist_castling_Q;
-  if (p.castling_K != before[4]) key ^= zobrist_castling_K;
-  if (p.castling_q != before[5]) key ^= zobrist_castling_q;
-  if (p.castling_k != before[6]) key ^= zobrist_castling_k;
+  // The four rights bytes seldom change: one comparison of them all first.
+  u32 rights_before, rights_after;
+  std::memcpy(&rights_before, before + 3, 4);
+  std::memcpy(&rights_after, &p.castling_Q, 4);
+  if (rights_before != rights_after) {
+    if (p.castling_Q != before[3]) key ^= zobrist_castling_Q;
+    if (p.castling_K != before[4]) key ^= zobrist_castling_K;
+    if (p.castling_q != before[5]) key ^= zobrist_castling_q;
+    if (p.castling_k != before[6]) key ^= zobrist_castling_k;
+  }
   if (before[0]) key ^= Passage_Key(before[1], before[2]);
   if (p.taking_passage_yes) key ^= Passage_Key(p.taking_passage_x, p.taking_passage_y);
   return key;

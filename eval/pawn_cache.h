@@ -106,16 +106,27 @@ constexpr int pawn_cache_bits = 12;
 // Zero-filled entries are right as they stand: no pawns, no terms.
 extern Pawn_Entry pawn_cache[1 << pawn_cache_bits];
 
-// Pawns stand on ranks 2 to 7; 32-bit products keep the index cheap on both architectures.
+// Pawns stand on ranks 2 to 7. Where 64-bit products are one instruction two of them mix both
+// sets; elsewhere four 32-bit products keep the index cheap. The entry holds both sets in full,
+// so the index decides only which structures share a slot, never a score.
 inline u32 Pawn_Index(u64 white_pawns, u64 black_pawns) {
+#if defined(TAVRIK_NATIVE_64)
+  return u32(((white_pawns ^ black_pawns * 0x9E3779B97F4A7C15ULL) * 0xC2B2AE3D27D4EB4FULL) >> (64 - pawn_cache_bits));
+#else
   const u32 h = u32(white_pawns) * 0x9E3779B1u ^ u32(white_pawns >> 32) * 0x85EBCA77u ^
                 u32(black_pawns) * 0xC2B2AE3Du ^ u32(black_pawns >> 32) * 0x27D4EB2Fu;
   return h >> (32 - pawn_cache_bits);
+#endif
+}
+
+// A miss, out of line: the evaluation that hits stays small.
+[[gnu::noinline]] inline void Fill_Pawn_Entry(Pawn_Entry& e, u64 white_pawns, u64 black_pawns) {
+  e = Pawn_Terms(white_pawns, black_pawns);
 }
 
 inline const Pawn_Entry& Probe_Pawns(u64 white_pawns, u64 black_pawns) {
   Pawn_Entry& e = pawn_cache[Pawn_Index(white_pawns, black_pawns)];
-  if (e.white_pawns != white_pawns || e.black_pawns != black_pawns) e = Pawn_Terms(white_pawns, black_pawns);
+  if (e.white_pawns != white_pawns || e.black_pawns != black_pawns) Fill_Pawn_Entry(e, white_pawns, black_pawns);
   TAVRIK_VERIFY(e == Pawn_Terms(white_pawns, black_pawns));
   return e;
 }

@@ -30,5 +30,10 @@ std::FILE* Os_Temporary_File();
 int Os_Redirect_Output(std::FILE* file);
 void Os_Restore_Output(int handle);
 
+// Zero-filled memory for the transposition table, nullptr when there is none; released with
+// the same size. On large pages where the system has them (platform/table_memory.cpp).
+void* Os_Table_Allocate(std::size_t bytes);
+void Os_Table_Release(void* table, std::size_t bytes);
+
 // The next value of the C library's unseeded rand() as the Linux C library draws it.
 int Os_Rand();

@@ -166,6 +166,10 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
   own_line.length = 0;
   own_line.score_move = 0;
   UndoRecord undo;
+  // Most moves cannot expose the king: only those are tested for legality.
+  const u64 uncovering = in_check ? ~u64(0) : Uncovering_Squares<Us>(p);
+  // And only those that may give check are tested for the extension.
+  const Check_Squares checking = Squares_That_May_Check<Them>(p);
   for (int i = 0;; ++i) {
     if (i == 1 && quiets_pending) {
       Complete_List<Us>(list, p, ply, stored);
@@ -176,18 +180,24 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
     // The first move's place in the list once the list is complete is 0.
     const u8 at = quiets_pending ? u8(first_at) : u8(i);
     Make_Move<Us>(p, list.move, at, undo);
-    if (King_Attacked<Us>(p)) {
+    const Move m = list.move[at];
+    if (May_Expose_King(m, uncovering) && King_Attacked<Us>(p)) {
       Unmake_Move<Us>(p, list.move, at, undo);
       continue;
     }
-    const Move m = list.move[at];
+    TAVRIK_VERIFY(!King_Attacked<Us>(p));
     ++node_count;
     if (pv_flag) Line_Set(list, at, ply);
-    p.hash_key = Key_After_Move<Us>(key, m, p, undo);
-    search_path_keys[ply + 1] = p.hash_key;
-    if (ply + 1 < depth) __builtin_prefetch(&Hash_Entry(p.hash_key));  // the child probes it
     u8 child_depth = depth, child_check = 0;
-    Check_Extension<Them>(p, depth, child_depth, child_check);
+    if (May_Give_Check(m, checking)) Check_Extension<Them>(p, depth, child_depth, child_check);
+    TAVRIK_VERIFY(child_check == (King_Attacked<Them>(p) != 0));
+    // Only a full-width child reads its key (the table, repetitions); one at the horizon goes
+    // to the quiescence search, which reads neither.
+    if (ply + 1 < child_depth) {
+      p.hash_key = Key_After_Move<Us>(key, m, p, undo);
+      search_path_keys[ply + 1] = p.hash_key;
+      if (ply + 1 < depth) __builtin_prefetch(&Hash_Entry(p.hash_key));  // the child probes it
+    }
     const u8 kind = u8(Move_Kind(m)), child_ply = u8(ply + 1);
 
     i32 v;

@@ -1,6 +1,7 @@
 #include "search/hash_table.h"
 
 #include "board/text.h"
+#include "platform/os.h"
 #include "platform/output.h"
 
 #include <cstdio>
@@ -22,9 +23,11 @@ const char nothing_to_free_message[] = "\xEE\xF1\xE2\xEE\xE1\xEE\xE6\xE4\xE0\xF2
   std::exit(1);
 }
 
+std::size_t Table_Bytes() { return hash_table ? (std::size_t(hash_mask) + 1) * sizeof(hash_entry) : 0; }
+
 void Allocate(u16 megabytes) {
   const u32 entries = Hash_Entries_For(megabytes);
-  hash_table = static_cast<hash_entry*>(std::calloc(entries, sizeof(hash_entry)));
+  hash_table = static_cast<hash_entry*>(Os_Table_Allocate(std::size_t(entries) * sizeof(hash_entry)));
   if (!hash_table) Fatal(no_memory_message);
   hash_mask = entries - 1;
 }
@@ -60,7 +63,7 @@ void Hash_Clear() {
 }
 
 void Hash_Free() {
-  std::free(hash_table);
+  Os_Table_Release(hash_table, Table_Bytes());
   hash_table = nullptr;
   hash_mask = 0;
 }

@@ -31,6 +31,7 @@ inline void Sort_Captures(MoveList& list) {
 // Moves the first entry equal to wanted at or after position `to` there, shifting the
 // entries in between one place toward the end.
 inline void Move_To(MoveList& list, Move wanted, int to) {
+  if (!wanted) return;  // no killer or stored move: no generated move word is 0
   for (int j = to; j < list.count; ++j) {
     if (list.move[j] != wanted) continue;
     const i32 value = list.value[j];

@@ -63,7 +63,7 @@ i32 Quiescence(Bitboard& p, i32 alpha, i32 beta, u8 ply, u8 pv_flag) {
       }
       return M::Mate_Taken(ply);
     }
-    Make_Move<Us>(p, list.move, u8(i), undo);
+    Make_Move<Us, true>(p, list.move, u8(i), undo);
     if (pv_flag && ply < MAX_PLY) current_line[ply] = m;
     const i32 score = Quiescence<Them>(p, alpha, beta, u8(ply + 1), pv_flag);
     Unmake_Move<Us>(p, list.move, u8(i), undo);

@@ -77,14 +77,35 @@ Result Read_Output(const std::string& text) {
 
 }  // namespace
 
-int Bench_Depth(const char* text) {
-  if (!text) return default_bench_depth;
+namespace {
+
+// A whole-number argument from low to high, 0 otherwise.
+int Number_In(const char* text, long low, long high) {
   char* end = nullptr;
-  const long depth = std::strtol(text, &end, 10);
-  return *text && !*end && depth >= 1 && depth <= 50 ? int(depth) : 0;
+  const long n = std::strtol(text, &end, 10);
+  return *text >= '0' && *text <= '9' && !*end && n >= low && n <= high ? int(n) : 0;
 }
 
-int Run_Bench(int depth) {
+}  // namespace
+
+Bench_Settings Bench_Arguments(int count, const char* const* arguments) {
+  Bench_Settings s;
+  if (count > 2) s.valid = false;
+  if (count >= 1) s.depth = Number_In(arguments[0], 1, 50);
+  if (count >= 2) s.hash = Number_In(arguments[1], 1, 1024);
+  if (s.depth == 0 || s.hash == 0) s.valid = false;
+  return s;
+}
+
+void Print_Bench_Usage(const char* program) {
+  std::fprintf(stderr,
+               "usage: %s [DEPTH [HASH]]\n"
+               "  DEPTH  search depth, 1 to 50 (default %d)\n"
+               "  HASH   transposition table in megabytes, 1 to 1024 (default %d)\n",
+               program, default_bench_depth, default_bench_hash);
+}
+
+int Run_Bench(int depth, int hash) {
   const std::string go = "go depth " + std::to_string(depth);
   Bitboard board;
   Clear_Position(board);
@@ -94,6 +115,8 @@ int Run_Bench(int depth) {
     return 2;
   }
   Handle_Command(board, "uci");
+  if (hash != default_bench_hash)
+    Handle_Command(board, ("setoption name Hash value " + std::to_string(hash)).c_str());
   Output_Capture_End();
 
   u64 total = 0;
@@ -121,6 +144,7 @@ int Run_Bench(int depth) {
   }
   const double seconds = microseconds > 0 ? double(microseconds) / 1e6 : 1e-6;
   std::printf("\nDepth: %d\n", depth);
+  if (hash != default_bench_hash) std::printf("Hash: %d MB\n", hash);
   std::printf("Processor time: %.3f s\n", seconds);
   std::printf("Nodes searched: %llu\n", static_cast<unsigned long long>(total));
   std::printf("Nodes/second: %llu\n", static_cast<unsigned long long>(double(total) / seconds));

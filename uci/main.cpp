@@ -1,7 +1,9 @@
 // tavrik64 / tavrik32: a UCI engine on standard input and output. The arguments are for what
 // a GUI's engine dialog or a test framework passes; the UCI session itself takes none.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/os.h"
 #include "platform/output.h"
@@ -11,16 +13,16 @@
 namespace {
 
 const char usage[] =
-    "usage: %s [--strict-uci] | %s bench [DEPTH] | %s --help\n"
+    "usage: %s [--strict-uci] | %s bench [DEPTH [HASH]] | %s --help\n"
     "A UCI chess engine: a GUI starts it and talks UCI on standard input and output.\n"
     "  --strict-uci   write every line in the standard form: one blank between words,\n"
     "                 no empty lines, a time field on info lines with a score, mates in\n"
     "                 moves; for GUIs that read no other (ChessX, Scid)\n"
-    "  bench [DEPTH]  search the bench positions to DEPTH (1 to 50, default %d), print\n"
-    "                 the node total and the speed, and exit\n"
+    "  bench [DEPTH [HASH]]\n"
+    "                 search the bench positions to DEPTH (1 to 50, default %d) with a\n"
+    "                 table of HASH megabytes (1 to 1024, default 1), print the node\n"
+    "                 total and the speed, and exit\n"
     "  --help         print this text and exit\n";
-
-bool Digits(const char* s) { return *s && std::strspn(s, "0123456789") == std::strlen(s); }
 
 }  // namespace
 
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
   for (const char* s = name; *s; ++s)
     if (*s == '/' || *s == '\\') name = s + 1;
   bool bench = false;
-  const char* bench_depth = nullptr;
+  int bench_first = 0, bench_count = 0;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
@@ -41,19 +43,22 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(arg, "--strict-uci")) {
       output_strict_lines = true;
     } else if (!std::strcmp(arg, "bench") && !bench) {
+      // Every word after it that is not an option is the bench's, good or bad ("-3" too).
       bench = true;
-      if (i + 1 < argc && Digits(argv[i + 1])) bench_depth = argv[++i];
+      bench_first = i + 1;
+      while (i + 1 < argc && (argv[i + 1][0] != '-' || std::isdigit(u8(argv[i + 1][1])))) ++i, ++bench_count;
     } else {
       std::fprintf(stderr, "WARNING ! unknown argument ignored: %s\n", arg);
     }
   }
   if (bench) {
-    const int depth = Bench_Depth(bench_depth);
-    if (depth == 0) {
-      std::fprintf(stderr, "WARNING ! bench depth must be 1 to 50: %s\n", bench_depth);
+    const Bench_Settings s = Bench_Arguments(bench_count, argv + bench_first);
+    if (!s.valid) {
+      const std::string words = std::string(name) + " bench";
+      Print_Bench_Usage(words.c_str());
       return 2;
     }
-    return Run_Bench(depth);
+    return Run_Bench(s.depth, s.hash);
   }
   const int status = Command_Loop();
   std::fflush(stdout);

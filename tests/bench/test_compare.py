@@ -58,8 +58,12 @@ def equal_totals_are_compared(tmp):
                  [["64", "base"], ["64", "new"], ["64", "ratio"], ["32", "base"], ["32", "new"], ["32", "ratio"]],
                  "rows per architecture")
     expect(all("4948699" in line for line in lines if line[1:2] == ["ratio"]), run.stdout)
-    # Alternating runs, each at the asked depth.
+    # Alternating runs, each at the asked depth; a table size only when it is not the default.
     expect_equal((runs(base), runs(new)), (["7"] * 6, ["7"] * 6), "runs of each build")
+    run = compare(base, new, "--runs", "2", "--depth", "5", "--hash", "64", "--arches", "64")
+    expect_equal(run.returncode, 0, f"exit status with --hash ({run.stderr})")
+    expect("hash 64 MB" in run.stdout, run.stdout)
+    expect_equal((runs(base)[6:], runs(new)[6:]), (["5 64"] * 2, ["5 64"] * 2), "runs with a table size")
 
 
 # name, base totals, new totals, base exit status, expected exit status, message, runs of base

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/linux_rand.h"
+#include "platform/os.h"
 #include "platform/text_mode.h"
 
 // The copy that builds the keys where the C library draws another sequence must never drift
@@ -53,4 +56,25 @@ TEST(TextMode, ReturnBeforeFeedIsDropped) {
       {{"\n\n"}, "\n\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(Filtered(c.pieces), c.expected) << c.expected;
+}
+
+// The table's memory, below and above the size that goes on large pages: zero-filled, every
+// byte writable, and a large table starts on a page boundary of its own.
+TEST(TableMemory, ZeroFilledAndWritable) {
+  for (const std::size_t bytes : {std::size_t(24), std::size_t(786432), std::size_t(3) << 20, std::size_t(48) << 20}) {
+    auto* table = static_cast<unsigned char*>(Os_Table_Allocate(bytes));
+    ASSERT_NE(table, nullptr) << bytes;
+    std::size_t nonzero = table[bytes - 1] != 0;
+    for (std::size_t i = 0; i < bytes; i += 4093) nonzero += table[i] != 0;
+    EXPECT_EQ(nonzero, 0u) << bytes;
+    std::memset(table, 0xA5, bytes);
+    EXPECT_EQ(table[bytes - 1], 0xA5) << bytes;
+#if defined(__linux__)
+    if (bytes >= (std::size_t(2) << 20)) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(table) % (std::size_t(2) << 20), 0u) << bytes;
+    }
+#endif
+    Os_Table_Release(table, bytes);
+  }
+  Os_Table_Release(nullptr, 0);
 }

@@ -34,6 +34,8 @@ from session import mask_nps, mask_time, run_session, strict_form  # noqa: E402
 OUT = ROOT / "build-windows"
 SKIPPED = 77
 BENCH_DEPTH, BENCH_NODES = "5", 176318
+# The second bench setting, a table of the size GUIs set.
+BENCH_HASH, BENCH_HASH_NODES = "64", 175906
 STOP_TRIES = 5
 KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
 # A stop answered through wine may take longer than on Linux by wine's own overhead (the
@@ -112,14 +114,15 @@ def process_checks(engine, name):
             check(f"{name}: {process_check.__name__}", False, str(problem))
 
 
-def bench(engine, name):
+def bench(engine, name, hash_args=(), expected=BENCH_NODES):
     with tempfile.TemporaryDirectory() as cwd:
-        run = subprocess.run(engine + [BENCH_DEPTH], cwd=cwd, capture_output=True, text=True, timeout=300)
+        run = subprocess.run(engine + [BENCH_DEPTH, *hash_args], cwd=cwd, capture_output=True, text=True, timeout=300)
     nodes = re.search(r"^Nodes searched: (\d+)$", run.stdout, re.M)
     speed = re.search(r"^Nodes/second: (\d+)$", run.stdout, re.M)
     found = nodes.group(0) if nodes else "no total"
-    ok = run.returncode == 0 and found == f"Nodes searched: {BENCH_NODES}"
-    check(f"{name}: bench {BENCH_DEPTH} total {BENCH_NODES}", ok, f"exit status {run.returncode}, {found}")
+    ok = run.returncode == 0 and found == f"Nodes searched: {expected}"
+    setting = " ".join([BENCH_DEPTH, *hash_args])
+    check(f"{name}: bench {setting} total {expected}", ok, f"exit status {run.returncode}, {found}")
     return int(speed.group(1)) if speed else 0
 
 
@@ -267,6 +270,7 @@ def main():
             continue
         speed = bench(["wine", str(OUT / f"tavrik-bench{bits}.exe")], name)
         bench(engine + ["bench"], f"{name} bench")
+        bench(engine + ["bench"], f"{name} bench", [BENCH_HASH], BENCH_HASH_NODES)
         perft(["wine", str(OUT / f"tavrik-perft{bits}.exe")], name, str(linux_dir / "tavrik-perft64"))
         sessions(engine, name, linux)
         strict_lines(engine, name)

@@ -3,6 +3,10 @@
 # the commit message must say why the tree changed.
 set(BENCH_DEPTH 5)
 set(BENCH_NODES 176318)
+# The second setting: a table of 64 MB, the size GUIs set, at depth 5 and at the full depth 9.
+set(BENCH_HASH 64)
+set(BENCH_HASH_NODES 175906)
+set(BENCH_HASH_NODES_9 4617455)
 
 foreach(arch ${ARCHES})
   add_test(NAME bench_signature_${arch}
@@ -12,6 +16,12 @@ foreach(arch ${ARCHES})
   add_test(NAME engine_bench_signature_${arch}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_bench.py
             ${BENCH_NODES} $<TARGET_FILE:tavrik${arch}> bench ${BENCH_DEPTH})
+  add_test(NAME bench_signature_hash_${arch}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_bench.py
+            ${BENCH_HASH_NODES} $<TARGET_FILE:tavrik-bench${arch}> ${BENCH_DEPTH} ${BENCH_HASH})
+  add_test(NAME engine_bench_signature_hash_${arch}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check_bench.py
+            ${BENCH_HASH_NODES_9} $<TARGET_FILE:tavrik${arch}> bench 9 ${BENCH_HASH})
 endforeach()
 
 # Scripted games and positions must give the same bytes from every build (nps masked).

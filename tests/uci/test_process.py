@@ -346,17 +346,34 @@ def arguments(engine):
     expect_equal(mask_time(mask_nps(out)), strict_form(mask_nps(plain)), "output with an unknown argument")
     help_run = subprocess.run([*command(engine), "--help"], capture_output=True, timeout=TIMEOUT)
     expect_equal(help_run.returncode, 0, "--help status")
-    expect(b"--strict-uci" in help_run.stdout and b"bench [DEPTH]" in help_run.stdout, "usage text")
-    for depth in ("0", "51"):
-        bad = subprocess.run([*command(engine), "bench", depth], capture_output=True, timeout=TIMEOUT)
-        expect_equal((bad.returncode, bad.stdout), (2, b""), f"bench {depth}")
-        expect(bad.stderr.startswith(b"WARNING ! bench depth"), f"bench {depth}: {bad.stderr!r}")
+    expect(b"--strict-uci" in help_run.stdout and b"bench [DEPTH [HASH]]" in help_run.stdout, "usage text")
+
+
+# Bench arguments that are not a depth of 1 to 50 and a table of 1 to 1024 MB: the engine's
+# `bench` and the bench program beside it both answer with their usage and status 2, and
+# search nothing. The usage names the program as it was started.
+BAD_BENCH_ARGUMENTS = [["0"], ["51"], ["abc"], ["-3"], ["9x"], [""], ["9", "0"], ["9", "1025"], ["9", "64", "1"]]
+
+
+def bad_bench_arguments(engine):
+    commands = [(command(engine) + ["bench"], "bench [DEPTH [HASH]]")]
+    if isinstance(engine, str):
+        path = pathlib.Path(engine)
+        bench = path.with_name(path.name.replace("tavrik", "tavrik-bench", 1))
+        if bench != path and bench.exists():
+            commands.append(([str(bench)], "tavrik-bench [DEPTH [HASH]]"))
+    for start, words in commands:
+        for args in BAD_BENCH_ARGUMENTS:
+            bad = subprocess.run(start + args, capture_output=True, timeout=TIMEOUT)
+            expect_equal((bad.returncode, bad.stdout), (2, b""), f"{start[-1]} {args}")
+            first = bad.stderr.split(b"\n")[0]
+            expect(first.startswith(b"usage: ") and first.endswith(words.encode()), f"{start[-1]} {args}: {bad.stderr!r}")
 
 
 CHECKS = [exit_status, last_line_without_line_feed, long_lines, flush_before_read, stop_in_same_write,
           lines_dropped_during_search, quit_during_search, end_of_input_during_search,
           end_of_input_ends_infinite_search, long_line_during_search, no_time_on_a_clock, long_move_list,
-          hash_before_uci, test_log, unwritable_directory, strict_uci, arguments]
+          hash_before_uci, test_log, unwritable_directory, strict_uci, arguments, bad_bench_arguments]
 
 
 def main():
