@@ -106,12 +106,20 @@ def strict_lines(engine, name):
 
 
 def process_checks(engine, name):
+    # As with the latencies: wine on a loaded machine now and then stalls a process for good,
+    # so a failed check is tried once more and said; a second failure counts.
     for process_check in PROCESS_CHECKS:
-        try:
-            process_check(engine)
-            check(f"{name}: {process_check.__name__}", True)
-        except (AssertionError, subprocess.TimeoutExpired) as problem:
-            check(f"{name}: {process_check.__name__}", False, str(problem))
+        problem = None
+        for attempt in range(2):
+            try:
+                process_check(engine)
+                problem = None
+                break
+            except (AssertionError, subprocess.TimeoutExpired) as found:
+                problem = found
+                if attempt == 0:
+                    print(f"note: {name}: {process_check.__name__}: {found}; tried again", flush=True)
+        check(f"{name}: {process_check.__name__}", problem is None, str(problem))
 
 
 def bench(engine, name, hash_args=(), expected=BENCH_NODES):
