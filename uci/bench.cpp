@@ -75,10 +75,6 @@ Result Read_Output(const std::string& text) {
   return r;
 }
 
-}  // namespace
-
-namespace {
-
 // A whole-number argument from low to high, 0 otherwise.
 int Number_In(const char* text, long low, long high) {
   char* end = nullptr;

@@ -30,6 +30,7 @@ ROOT = HERE.parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "uci"))
 import test_process  # noqa: E402
 from session import mask_nps, run_session  # noqa: E402
+from foreign import bench_total, check, process_checks, summary  # noqa: E402
 
 OUT = ROOT / "build-arm"
 SKIPPED = 77
@@ -44,14 +45,6 @@ NATIVE_CLOCK, EMULATED_CLOCK = "1+0.02", "5+0.1"
 # arch, compiler prefix, emulator, word size in the programs' names
 TARGETS = (("arm64", "aarch64-linux-gnu", "qemu-aarch64", "64"), ("armhf", "arm-linux-gnueabihf", "qemu-arm", "32"))
 SESSION = b"uci\nisready\nposition startpos moves e2e4\ngo depth 3\n"
-
-results = []
-
-
-def check(name, ok, detail=""):
-    results.append(bool(ok))
-    print(f"{'ok  ' if ok else 'FAIL'} {name}" + (f": {detail}" if detail and not ok else ""), flush=True)
-
 
 def missing_tools():
     for _, triplet, emulator, _ in TARGETS:
@@ -99,25 +92,9 @@ def sessions(engine, name):
                   f"{len(got)} bytes, {len(want)} expected")
 
 
-def process_checks(engine, name):
-    for process_check in test_process.CHECKS:
-        try:
-            process_check(engine)
-            check(f"{name}: {process_check.__name__}", True)
-        except (AssertionError, subprocess.TimeoutExpired) as problem:
-            check(f"{name}: {process_check.__name__}", False, str(problem))
-
-
 def bench(command, name, depth, nodes):
     """The node total; returns the speed printed."""
-    with tempfile.TemporaryDirectory() as cwd:
-        got = run(command + [depth], cwd=cwd)
-    out = got.stdout.decode()
-    found = re.search(r"^Nodes searched: (\d+)$", out, re.M)
-    speed = re.search(r"^Nodes/second: (\d+)$", out, re.M)
-    check(f"{name}: bench {depth} total {nodes}", got.returncode == 0 and found and int(found.group(1)) == nodes,
-          f"exit status {got.returncode}, {found.group(0) if found else 'no total'}")
-    return int(speed.group(1)) if speed else 0
+    return bench_total(command, name, [depth], nodes)
 
 
 def perft(program, emulator, name):
@@ -230,7 +207,7 @@ def architecture(name, triplet, emulator, bits, native):
     engine = run_under + [str(folder / f"tavrik{bits}")]
     how_built(folder, name)
     sessions(engine, name)
-    process_checks(engine, name)
+    process_checks(engine, name, test_process.CHECKS)
     speed = 0
     for depth, nodes in BENCHES:
         speed = bench(run_under + [folder / f"tavrik-bench{bits}"], name, depth, nodes)
@@ -265,9 +242,7 @@ def main():
     print(f"\nbench {BENCHES[1][0]} nodes/second, worst stop -> bestmove during go infinite ({STOP_TRIES} tries):")
     for name, speed, stop in figures:
         print(f"  {name:16} {speed:>9}  {stop or 0:.3f} s")
-    failed = results.count(False)
-    print(f"{len(results) - failed} passed, {failed} failed")
-    return 1 if failed or not results else 0
+    return summary()
 
 
 if __name__ == "__main__":

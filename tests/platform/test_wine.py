@@ -30,6 +30,7 @@ ROOT = HERE.parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "uci"))
 import test_process  # noqa: E402
 from session import mask_nps, mask_time, run_session, strict_form  # noqa: E402
+from foreign import bench_total, check, process_checks, summary  # noqa: E402
 
 OUT = ROOT / "build-windows"
 SKIPPED = 77
@@ -46,14 +47,6 @@ SESSIONS = ["transcripts/01-start-depth6", "transcripts/04-mates", "transcripts/
             "sessions/handshake", "sessions/position_moves", "sessions/go_parameters"]
 PROCESS_CHECKS = [test_process.exit_status, test_process.last_line_without_line_feed, test_process.long_lines,
                   test_process.flush_before_read, test_process.stop_in_same_write, test_process.quit_during_search]
-
-results = []
-
-
-def check(name, ok, detail=""):
-    results.append(bool(ok))
-    print(f"{'ok  ' if ok else 'FAIL'} {name}" + (f": {detail}" if detail and not ok else ""), flush=True)
-
 
 def zip_contents():
     # What a Windows user unpacks: the two engines as built, and the texts with CR LF line ends.
@@ -105,33 +98,8 @@ def strict_lines(engine, name):
           re.search(rb" \n|\r", got) is None, f"{len(got)} bytes")
 
 
-def process_checks(engine, name):
-    # As with the latencies: wine on a loaded machine now and then stalls a process for good,
-    # so a failed check is tried once more and said; a second failure counts.
-    for process_check in PROCESS_CHECKS:
-        problem = None
-        for attempt in range(2):
-            try:
-                process_check(engine)
-                problem = None
-                break
-            except (AssertionError, subprocess.TimeoutExpired) as found:
-                problem = found
-                if attempt == 0:
-                    print(f"note: {name}: {process_check.__name__}: {found}; tried again", flush=True)
-        check(f"{name}: {process_check.__name__}", problem is None, str(problem))
-
-
 def bench(engine, name, hash_args=(), expected=BENCH_NODES):
-    with tempfile.TemporaryDirectory() as cwd:
-        run = subprocess.run(engine + [BENCH_DEPTH, *hash_args], cwd=cwd, capture_output=True, text=True, timeout=300)
-    nodes = re.search(r"^Nodes searched: (\d+)$", run.stdout, re.M)
-    speed = re.search(r"^Nodes/second: (\d+)$", run.stdout, re.M)
-    found = nodes.group(0) if nodes else "no total"
-    ok = run.returncode == 0 and found == f"Nodes searched: {expected}"
-    setting = " ".join([BENCH_DEPTH, *hash_args])
-    check(f"{name}: bench {setting} total {expected}", ok, f"exit status {run.returncode}, {found}")
-    return int(speed.group(1)) if speed else 0
+    return bench_total(engine, name, [BENCH_DEPTH, *hash_args], expected, timeout=300)
 
 
 def perft(program, name, linux_program):
@@ -282,7 +250,9 @@ def main():
         perft(["wine", str(OUT / f"tavrik-perft{bits}.exe")], name, str(linux_dir / "tavrik-perft64"))
         sessions(engine, name, linux)
         strict_lines(engine, name)
-        process_checks(engine, name)
+        # As with the latencies: wine on a loaded machine now and then stalls a process for
+        # good, so a failed check is tried once more.
+        process_checks(engine, name, PROCESS_CHECKS, tries=2)
         stop_from_file(engine, name)
         console(engine, name)
         ready, stop = latencies(engine)
@@ -294,9 +264,7 @@ def main():
     print(f"\nbench {BENCH_DEPTH} nodes/second, worst isready -> readyok, worst stop -> bestmove ({STOP_TRIES} tries):")
     for name, speed, ready, stop in figures:
         print(f"  {name:16} {speed:>9}  {ready or 0:.3f} s  {stop or 0:.3f} s")
-    failed = results.count(False)
-    print(f"{len(results) - failed} passed, {failed} failed")
-    return 1 if failed or not results else 0
+    return summary()
 
 
 if __name__ == "__main__":
