@@ -15,6 +15,10 @@ struct Go_Parameters {
 };
 Go_Parameters Parse_Go_Line(const char* line);
 
+// The standard mode (--strict-uci, or the program built as `tavrik`): everything the UCI
+// protocol describes beside the design's dialogue, which stays the default.
+void Select_Standard_Mode();
+
 // Keys and the default table, as `uci` sets them up.
 void Engine_Init();
 

@@ -17,6 +17,8 @@ Bitboard position;
 
 }  // namespace
 
+void Select_Standard_Mode() { output_strict_lines = true; }
+
 void Engine_Init() {
   Zobrist_Init();
   Hash_Create();

@@ -33,6 +33,11 @@ int main(int argc, char** argv) {
   const char* name = argc > 0 && argv[0][0] ? argv[0] : "tavrik";
   for (const char* s = name; *s; ++s)
     if (*s == '/' || *s == '\\') name = s + 1;
+#ifdef TAVRIK_STANDARD_PROGRAM
+  bool standard = true;
+#else
+  bool standard = false;
+#endif
   bool bench = false;
   int bench_first = 0, bench_count = 0;
   for (int i = 1; i < argc; ++i) {
@@ -41,7 +46,7 @@ int main(int argc, char** argv) {
       std::printf(usage, name, name, name, default_bench_depth);
       return 0;
     } else if (!std::strcmp(arg, "--strict-uci")) {
-      output_strict_lines = true;
+      standard = true;
     } else if (!std::strcmp(arg, "bench") && !bench) {
       // Every word after it that is not an option is the bench's, good or bad ("-3" too).
       bench = true;
@@ -60,6 +65,7 @@ int main(int argc, char** argv) {
     }
     return Run_Bench(s.depth, s.hash);
   }
+  if (standard) Select_Standard_Mode();
   const int status = Command_Loop();
   std::fflush(stdout);
   return status;
