@@ -5,7 +5,6 @@
 u64 zobrist_piece[2][7][64];
 u64 game_history[1000];
 u16 game_ply;
-u64 search_path_keys[MAX_PLY];
 
 // The Linux C library's generator, never seeded, so every run draws the same keys on every
 // system; a second `uci` continues the sequence.
@@ -48,8 +47,4 @@ void History_Reset() {
 void History_Store(u64 key, u16 n) {
   game_ply = n;
   game_history[n] = key;
-}
-
-void Path_Keys_Reset() {
-  for (int i = 0; i < MAX_PLY; ++i) search_path_keys[i] = u64(i);
 }

@@ -73,20 +73,6 @@ void Update_Hash_Key(int colour, u8 index, const MoveList& list, Bitboard& posit
 
 extern u64 game_history[1000];
 extern u16 game_ply;
-extern u64 search_path_keys[MAX_PLY];
 
 void History_Reset();
 void History_Store(u64 key, u16 n);
-void Path_Keys_Reset();
-
-// Whether the node at ply (its key in search_path_keys[ply]) repeats an earlier position.
-inline bool Is_Repetition(u64 key, int ply) {
-  if (ply >= 4) {
-    for (int i = ply - 4; i >= 0; i -= 2)
-      if (search_path_keys[i] == key) return true;
-  } else if (game_ply + ply >= 4) {
-    for (int i = game_ply + ply - 4; i >= 0; i -= 2)
-      if (game_history[i] == key) return true;
-  }
-  return false;
-}

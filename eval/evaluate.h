@@ -128,9 +128,11 @@ inline i32 Evaluate_From_Scratch(const Bitboard& position) {
 }
 
 // Positional score, White minus Black, material excluded; never depends on the side to move.
-inline i32 Evaluate(const Bitboard& position) {
+// The pawn terms come from the calling thread's own cache.
+inline i32 Evaluate(const Bitboard& position, eval_detail::Pawn_Cache& pawns) {
   const i32 s = eval_detail::Score_With(
-      position, eval_detail::Probe_Pawns(position.white_piece[PAWN], position.black_piece[PAWN]), position.minor_placement);
+      position, eval_detail::Probe_Pawns(pawns, position.white_piece[PAWN], position.black_piece[PAWN]),
+      position.minor_placement);
   TAVRIK_VERIFY(s == Evaluate_From_Scratch(position));
   return s;
 }

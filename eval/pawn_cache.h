@@ -103,8 +103,10 @@ inline bool operator==(const Pawn_Entry& a, const Pawn_Entry& b) {
 }
 
 constexpr int pawn_cache_bits = 12;
-// Zero-filled entries are right as they stand: no pawns, no terms.
-extern Pawn_Entry pawn_cache[1 << pawn_cache_bits];
+// One per search thread. Zero-filled entries are right as they stand: no pawns, no terms.
+struct Pawn_Cache {
+  Pawn_Entry entry[1 << pawn_cache_bits];
+};
 
 // Pawns stand on ranks 2 to 7. Where 64-bit products are one instruction two of them mix both
 // sets; elsewhere four 32-bit products keep the index cheap. The entry holds both sets in full,
@@ -124,8 +126,8 @@ inline u32 Pawn_Index(u64 white_pawns, u64 black_pawns) {
   e = Pawn_Terms(white_pawns, black_pawns);
 }
 
-inline const Pawn_Entry& Probe_Pawns(u64 white_pawns, u64 black_pawns) {
-  Pawn_Entry& e = pawn_cache[Pawn_Index(white_pawns, black_pawns)];
+inline const Pawn_Entry& Probe_Pawns(Pawn_Cache& cache, u64 white_pawns, u64 black_pawns) {
+  Pawn_Entry& e = cache.entry[Pawn_Index(white_pawns, black_pawns)];
   if (e.white_pawns != white_pawns || e.black_pawns != black_pawns) Fill_Pawn_Entry(e, white_pawns, black_pawns);
   TAVRIK_VERIFY(e == Pawn_Terms(white_pawns, black_pawns));
   return e;

@@ -5,6 +5,7 @@
 #include "search/hash_table.h"
 #include "search/polling.h"
 #include "search/quiescence.h"
+#include "search/repetition.h"
 
 namespace {
 
@@ -55,9 +56,9 @@ inline int First_Before_Quiets(MoveList& list, const Bitboard& p, Move stored) {
 // Adds the quiet moves to a list that holds the sorted captures and puts it in search order:
 // the killers after the best capture, the stored move first.
 template <Color Us>
-inline void Complete_List(MoveList& list, const Bitboard& p, int ply, Move stored) {
-  Generate_Quiet<Us>(list, p);
-  Killers_To_Front(list, ply, list.capture_count > 0 && list.value[0] >= 0 ? 1 : 0);
+inline void Complete_List(MoveList& list, const Search_Thread& t, int ply, Move stored) {
+  Generate_Quiet<Us>(list, t.position);
+  Killers_To_Front(t, list, ply, list.capture_count > 0 && list.value[0] >= 0 ? 1 : 0);
   Move_To(list, stored, 0);
 }
 
@@ -71,22 +72,23 @@ inline void Complete_List(MoveList& list, const Bitboard& p, int ply, Move store
 }  // namespace
 
 template <Color Us>
-i32 Null_Move(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag, u8 in_check,
+i32 Null_Move(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag, u8 in_check,
               u8 null_flag, u64 key) {
   constexpr Color Them = Side<Us>::them;
+  Bitboard& p = t.position;
   if (null_flag || depth <= 4 || depth - ply < 2 || pv_flag || last_move_kind == capture || in_check) return no_value;
 
   const u8 ep_yes = p.taking_passage_yes, ep_x = p.taking_passage_x, ep_y = p.taking_passage_y;
-  const u64 nodes = node_count;
+  const u64 nodes = t.node_count;
   if (ep_yes) p.hash_key ^= Passage_Key(ep_x, ep_y);
   p.hash_key ^= zobrist_side;
   p.taking_passage_yes = p.taking_passage_x = p.taking_passage_y = 0;
   p.colour_move ^= 1;
   // The passed position takes its own slot, so repetition tests below it compare real keys.
-  if (ply + 1 < MAX_PLY) search_path_keys[ply + 1] = p.hash_key;
-  const i32 v = Alpha_Beta<Them>(p, Window<Us>::Null_Low(alpha, beta), Window<Us>::Null_High(alpha, beta),
+  if (ply + 1 < MAX_PLY) t.search_path_keys[ply + 1] = p.hash_key;
+  const i32 v = Alpha_Beta<Them>(t, Window<Us>::Null_Low(alpha, beta), Window<Us>::Null_High(alpha, beta),
                                  u8(depth - 4), u8(ply + 1), last_move_kind, 0, 0, 1);
-  node_count = nodes;
+  t.node_count = nodes;
   p.taking_passage_yes = ep_yes;
   p.taking_passage_x = ep_x;
   p.taking_passage_y = ep_y;
@@ -97,24 +99,25 @@ i32 Null_Move(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_k
   if (Minimax<Us>::Better(bound, v)) return no_value;  // the null move did not reach the bound
   if (depth - ply < 6) return bound;
   // The verification searches this node shallower, on the other edge of the same window.
-  const i32 w = Us == WHITE ? Alpha_Beta<Us>(p, beta - 1, beta, u8(depth - 5), ply, last_move_kind, 0, 0, 1)
-                            : Alpha_Beta<Us>(p, alpha, alpha + 1, u8(depth - 5), ply, last_move_kind, 0, 0, 1);
+  const i32 w = Us == WHITE ? Alpha_Beta<Us>(t, beta - 1, beta, u8(depth - 5), ply, last_move_kind, 0, 0, 1)
+                            : Alpha_Beta<Us>(t, alpha, alpha + 1, u8(depth - 5), ply, last_move_kind, 0, 0, 1);
   return Minimax<Us>::Better(bound, w) ? no_value : bound;
 }
 
 template <Color Us>
-i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag, u8 in_check,
+i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag, u8 in_check,
                u8 null_flag) {
+  Bitboard& p = t.position;
   using M = Minimax<Us>;
   using W = Window<Us>;
   constexpr Color Them = Side<Us>::them;
-  if (stop_search == 1) return 0;
+  if (Search_Stopped()) return 0;
   if (ply >= depth || ply >= last_full_ply) {
-    Poll_Step();
-    return Quiescence<Us>(p, alpha, beta, ply, pv_flag);
+    Poll_Step(t);
+    return Quiescence<Us>(t, alpha, beta, ply, pv_flag);
   }
-  if (Is_Repetition(search_path_keys[ply], ply)) {
-    if (pv_flag) Best_Line_From_Current(0, ply);
+  if (Is_Repetition(t, t.search_path_keys[ply], ply)) {
+    if (pv_flag) Best_Line_From_Current(t, 0, ply);
     return 0;
   }
   const u64 key = p.hash_key;
@@ -127,18 +130,18 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
       const i32 b = i32(p.value_white_material) - i32(p.value_black_material);
       if constexpr (Us == WHITE) {
         if (b - m >= beta) {
-          const i32 s = b + Evaluate(p);
+          const i32 s = b + Evaluate(p, t.pawn_cache);
           if (s >= beta + m) return s;
         }
       } else {
         if (b + m <= alpha) {
-          const i32 s = b + Evaluate(p);
+          const i32 s = b + Evaluate(p, t.pawn_cache);
           if (s <= alpha - m) return s;
         }
       }
     }
   }
-  const i32 null_result = Null_Move<Us>(p, alpha, beta, depth, ply, last_move_kind, pv_flag, in_check, null_flag, key);
+  const i32 null_result = Null_Move<Us>(t, alpha, beta, depth, ply, last_move_kind, pv_flag, in_check, null_flag, key);
   if (null_result != no_value) return null_result;
 
   // Cut-offs often come from the first move. When it is known without the quiet moves (the
@@ -154,7 +157,7 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
   if (checking_build || !quiets_pending) {
     MoveList& target = quiets_pending ? full : list;
     if (quiets_pending) full = list;
-    Complete_List<Us>(target, p, ply, stored);
+    Complete_List<Us>(target, t, ply, stored);
     TAVRIK_VERIFY(!quiets_pending || full.move[0] == list.move[first_at]);
   }
 
@@ -172,7 +175,7 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
   const Check_Squares checking = Squares_That_May_Check<Them>(p);
   for (int i = 0;; ++i) {
     if (i == 1 && quiets_pending) {
-      Complete_List<Us>(list, p, ply, stored);
+      Complete_List<Us>(list, t, ply, stored);
       quiets_pending = false;
       TAVRIK_VERIFY(Same_List(list, full));
     }
@@ -186,8 +189,8 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
       continue;
     }
     TAVRIK_VERIFY(!King_Attacked<Us>(p));
-    ++node_count;
-    if (pv_flag) Line_Set(list, at, ply);
+    ++t.node_count;
+    if (pv_flag) Line_Set(t, list, at, ply);
     u8 child_depth = depth, child_check = 0;
     if (May_Give_Check(m, checking)) Check_Extension<Them>(p, depth, child_depth, child_check);
     TAVRIK_VERIFY(child_check == (King_Attacked<Them>(p) != 0));
@@ -195,7 +198,7 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
     // to the quiescence search, which reads neither.
     if (ply + 1 < child_depth) {
       p.hash_key = Key_After_Move<Us>(key, m, p, undo);
-      search_path_keys[ply + 1] = p.hash_key;
+      t.search_path_keys[ply + 1] = p.hash_key;
       if (ply + 1 < depth) __builtin_prefetch(&Hash_Entry(p.hash_key));  // the child probes it
     }
     const u8 kind = u8(Move_Kind(m)), child_ply = u8(ply + 1);
@@ -203,22 +206,22 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
     i32 v;
     if (pv_flag) {
       if (i == 0) {
-        v = Alpha_Beta<Them>(p, alpha, beta, child_depth, child_ply, kind, 1, child_check, null_flag);
+        v = Alpha_Beta<Them>(t, alpha, beta, child_depth, child_ply, kind, 1, child_check, null_flag);
       } else {
-        v = Alpha_Beta<Them>(p, W::Null_Low(alpha, beta), W::Null_High(alpha, beta), child_depth, child_ply, kind, 0,
+        v = Alpha_Beta<Them>(t, W::Null_Low(alpha, beta), W::Null_High(alpha, beta), child_depth, child_ply, kind, 0,
                              child_check, null_flag);
         if (M::Better(v, own_bound))
-          v = Alpha_Beta<Them>(p, alpha, beta, child_depth, child_ply, kind, 1, child_check, null_flag);
+          v = Alpha_Beta<Them>(t, alpha, beta, child_depth, child_ply, kind, 1, child_check, null_flag);
       }
     } else {
       bool searched = false;
       if (i > list.capture_count + 2 && !child_check && !in_check && child_depth - ply >= 3) {
-        v = Alpha_Beta<Them>(p, W::Null_Low(alpha, beta), W::Null_High(alpha, beta), u8(child_depth - 1), child_ply,
+        v = Alpha_Beta<Them>(t, W::Null_Low(alpha, beta), W::Null_High(alpha, beta), u8(child_depth - 1), child_ply,
                              kind, 0, child_check, null_flag);
         searched = !M::Better(v, own_bound);
       }
       if (!searched)
-        v = Alpha_Beta<Them>(p, W::Null_Low(alpha, beta), W::Null_High(alpha, beta), child_depth, child_ply, kind, 0,
+        v = Alpha_Beta<Them>(t, W::Null_Low(alpha, beta), W::Null_High(alpha, beta), child_depth, child_ply, kind, 0,
                              child_check, null_flag);
     }
     Unmake_Move<Us>(p, list.move, at, undo);
@@ -228,14 +231,14 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
       if (M::Better(v, own_bound)) {
         const i32 other_bound = Us == WHITE ? beta : alpha;
         if (!M::Better(other_bound, v)) {
-          if (kind != capture) Killer_Update(list, at, ply);
+          if (kind != capture) Killer_Update(t, list, at, ply);
           Hash_Store(list, at, key, v, flag_cut, ply, depth);
           return v;
         }
         own_bound = v;
         improve_index = u8(i);
         improved = true;
-        if (pv_flag) Best_Line_Save(own_line);
+        if (pv_flag) Best_Line_Save(t, own_line);
       }
       best = v;
       best_index = u8(i);
@@ -245,7 +248,7 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
 
   if (legal) {
     if (improved) {
-      if (pv_flag) Best_Line_Restore(own_line);
+      if (pv_flag) Best_Line_Restore(t, own_line);
       Hash_Store(list, improve_index, key, own_bound, flag_exact, ply, depth);
       return best;
     }
@@ -253,11 +256,11 @@ i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_
     return best;
   }
   const i32 score = King_Attacked<Us>(p) ? -M::Mate_Taken(ply) : 0;
-  if (pv_flag) Best_Line_From_Current(score, ply);
+  if (pv_flag) Best_Line_From_Current(t, score, ply);
   return score;
 }
 
-template i32 Alpha_Beta<WHITE>(Bitboard&, i32, i32, u8, u8, u8, u8, u8, u8);
-template i32 Alpha_Beta<BLACK>(Bitboard&, i32, i32, u8, u8, u8, u8, u8, u8);
-template i32 Null_Move<WHITE>(Bitboard&, i32, i32, u8, u8, u8, u8, u8, u8, u64);
-template i32 Null_Move<BLACK>(Bitboard&, i32, i32, u8, u8, u8, u8, u8, u8, u64);
+template i32 Alpha_Beta<WHITE>(Search_Thread&, i32, i32, u8, u8, u8, u8, u8, u8);
+template i32 Alpha_Beta<BLACK>(Search_Thread&, i32, i32, u8, u8, u8, u8, u8, u8);
+template i32 Null_Move<WHITE>(Search_Thread&, i32, i32, u8, u8, u8, u8, u8, u8, u64);
+template i32 Null_Move<BLACK>(Search_Thread&, i32, i32, u8, u8, u8, u8, u8, u8, u64);

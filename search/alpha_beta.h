@@ -1,21 +1,21 @@
 // The full-width search below the root, one routine per side to move.
 #pragma once
-#include "board/bitboard.h"
+#include "search/thread.h"
 
 template <Color Us>
-i32 Alpha_Beta(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag, u8 in_check,
+i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag, u8 in_check,
                u8 null_flag);
 
 // beta (white) or alpha (black) when passing the move proves a cut-off, otherwise no_value.
 template <Color Us>
-i32 Null_Move(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag, u8 in_check,
+i32 Null_Move(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag, u8 in_check,
               u8 null_flag, u64 key);
 
-inline i32 Alpha_Beta_White(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag,
+inline i32 Alpha_Beta_White(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag,
                             u8 in_check, u8 null_flag) {
-  return Alpha_Beta<WHITE>(p, alpha, beta, depth, ply, last_move_kind, pv_flag, in_check, null_flag);
+  return Alpha_Beta<WHITE>(t, alpha, beta, depth, ply, last_move_kind, pv_flag, in_check, null_flag);
 }
-inline i32 Alpha_Beta_Black(Bitboard& p, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag,
+inline i32 Alpha_Beta_Black(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag,
                             u8 in_check, u8 null_flag) {
-  return Alpha_Beta<BLACK>(p, alpha, beta, depth, ply, last_move_kind, pv_flag, in_check, null_flag);
+  return Alpha_Beta<BLACK>(t, alpha, beta, depth, ply, last_move_kind, pv_flag, in_check, null_flag);
 }

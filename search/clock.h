@@ -1,11 +1,8 @@
 // Processor-time clock of the process, in microseconds, and the hard time limit; the cap on a
-// whole move on the wall clock.
+// whole move on the wall clock. The readings and limits live in the shared record.
 #pragma once
 #include "board/types.h"
-
-extern i64 iteration_start;
-extern i64 clock_now;
-extern double time_limit;
+#include "search/shared.h"
 
 // A 64-bit reading: the 32-bit library clock would wrap after about 36 minutes.
 i64 Clock_Reading();
@@ -17,9 +14,7 @@ double Elapsed_Seconds();
 // from start (a wall reading); a negative cap sets none.
 void Move_Cap_Start(i64 start, double seconds);
 i64 Wall_Reading();
-extern i64 move_deadline;  // wall microseconds; negative: no cap
-inline bool Move_Cap_Reached() { return move_deadline >= 0 && Wall_Reading() >= move_deadline; }
+inline bool Move_Cap_Reached() { return shared.move_deadline >= 0 && Wall_Reading() >= shared.move_deadline; }
 
-// The wall reading at the go line, for the time field of the strict output.
-extern i64 go_wall_reading;
+// Since the go line, for the time field of the strict output.
 i64 Milliseconds_Since_Go();

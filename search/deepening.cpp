@@ -13,7 +13,8 @@
 #include "search/polling.h"
 #include "search/root.h"
 #include "search/root_moves.h"
-#include "search/state.h"
+#include "search/shared.h"
+#include "search/thread.h"
 
 Search_Limits Plan_Search(int white_to_move, u8 depth, u8 movestogo, u8 infinite, double wtime, double btime,
                           double winc, double binc, double movetime) {
@@ -56,54 +57,64 @@ Search_Limits Plan_Search(int white_to_move, u8 depth, u8 movestogo, u8 infinite
   return l;
 }
 
-void Search_Start(Bitboard& p) {
+void Thread_Start(Search_Thread& t, const Bitboard& p) {
+  t.position = p;
+  Path_Keys_Reset(t);
+  t.search_path_keys[0] = p.hash_key;
+  t.poll_counter = 0;
+}
+
+Search_Thread& Search_Start(Bitboard& p) {
   p.value_white_material = u16(White_Material(p));
   p.value_black_material = u16(Black_Material(p));
   Full_Hash_Key(p);
-  Path_Keys_Reset();
-  search_path_keys[0] = p.hash_key;
-  stop_search = 0;
-  poll_counter = 0;
+  shared.game_history = game_history;
+  shared.game_ply = game_ply;
+  shared.stop_search.store(0, std::memory_order_relaxed);
+  Thread_Start(main_thread, p);
+  return main_thread;
 }
 
 namespace {
 
 template <Color Us>
-void Deepen(Bitboard& p, const Search_Limits& limits) {
+void Deepen(Search_Thread& t, const Search_Limits& limits) {
   constexpr bool white = Us == WHITE;
+  Bitboard& p = t.position;
   const i32 root_eval = i32(p.value_white_material) - i32(p.value_black_material);
   const u64 root_key = p.hash_key;
   MoveList list;
   Generate_All<Us>(list, p);
 
   // The move to play is taken from lines of this search only.
+  PV_line& best_line = t.best_line;
   best_line.length = 0;
   PV_line completed;
   completed.length = 0;
   completed.score_move = 0;
   bool mate_found = false;
   for (int d = 1; limits.max_depth > 0; ) {
-    if (mate_found || d >= 51 || stop_search) break;
+    if (mate_found || d >= 51 || Search_Stopped()) break;
     if (d > 1 && Move_Cap_Reached()) break;
-    root_node_count = 0;
-    node_count = 0;
-    iteration_start = Clock_Reading();
-    const i32 score = Root_Search<Us>(p, list, u8(d));
+    t.root_node_count = 0;
+    t.node_count = 0;
+    shared.iteration_start = Clock_Reading();
+    const i32 score = Root_Search<Us>(t, list, u8(d));
     Read_Clock();
     const double elapsed = Elapsed_Seconds();
-    const u64 nodes = root_node_count + node_count;
+    const u64 nodes = t.root_node_count + t.node_count;
     if (i32(p.value_white_material) - i32(p.value_black_material) != root_eval)
       Output_Write("ERROR test_eval != bitboard->eval(in Iterative_Deepening)\n");
     if (p.hash_key != root_key) Output_Write("\nERROR HESH Test_Deepening(in Iterative_Deepening) \n");
-    if (stop_search == 1 && !root_best_found) {
+    if (Search_Stopped() && !t.root_best_found) {
       // Cut off before any root move was searched to the end: keep the last full iteration.
-      Best_Line_Restore(completed);
+      Best_Line_Restore(t, completed);
       break;
     }
     const i32 s = white ? score : -score;
     if (s > MATE_THRESHOLD || s < -MATE_THRESHOLD) mate_found = true;
-    Info_Iteration(white, double(nodes) / elapsed, d, score, nodes);
-    if (stop_search != 1) Best_Line_Save(completed);
+    Info_Iteration(white, double(nodes) / elapsed, d, score, nodes, best_line);
+    if (!Search_Stopped()) Best_Line_Save(t, completed);
     if (limits.budget != -1.0 && elapsed > limits.budget && d >= 4) break;
     if (++d > limits.max_depth) break;
   }
@@ -112,8 +123,8 @@ void Deepen(Bitboard& p, const Search_Limits& limits) {
   if (limits.max_depth > 0 && best_line.length > 0) {
     const Move m = best_line.move[0];
     Print_Bestmove(m);
-    if (From_Square(m) != best_from) Output_Write("ERROR from(in Iterative_Deepening)\n");
-    if (To_Square(m) != best_to) Output_Write("ERROR to(in Iterative_Deepening)\n");
+    if (From_Square(m) != t.best_from) Output_Write("ERROR from(in Iterative_Deepening)\n");
+    if (To_Square(m) != t.best_to) Output_Write("ERROR to(in Iterative_Deepening)\n");
   } else {
     Print_Bestmove(First_Legal_Move<Us>(p));
   }
@@ -124,15 +135,15 @@ void Deepen(Bitboard& p, const Search_Limits& limits) {
 void Test_Deepening(Bitboard& p, u8 depth, u8 movestogo, u8 infinite, double wtime, double btime, double winc,
                     double binc, double movetime) {
   const i64 go_read = Wall_Reading();  // the host's clock runs from the go line on
-  go_wall_reading = go_read;
+  shared.go_wall_reading = go_read;
   Test_Log_Open();
   const Search_Limits limits = Plan_Search(p.colour_move, depth, movestogo, infinite, wtime, btime, winc, binc, movetime);
-  time_limit = limits.time_limit;
+  shared.time_limit = limits.time_limit;
   Move_Cap_Start(go_read, limits.move_cap);
   // Without a limit only the host can end the search; once its input is gone, nobody will.
-  end_of_input_stops = depth == 255 && infinite;
-  Search_Start(p);
-  if (p.colour_move) Deepen<WHITE>(p, limits);
-  else Deepen<BLACK>(p, limits);
+  shared.end_of_input_stops = depth == 255 && infinite;
+  Search_Thread& t = Search_Start(p);
+  if (p.colour_move) Deepen<WHITE>(t, limits);
+  else Deepen<BLACK>(t, limits);
   Test_Log_Close();
 }

@@ -12,8 +12,13 @@ struct Search_Limits {
 Search_Limits Plan_Search(int white_to_move, u8 depth, u8 movestogo, u8 infinite, double wtime, double btime,
                           double winc, double binc, double movetime);
 
-// The root's material, key and path, and the counters, as every search starts them.
-void Search_Start(Bitboard& position);
+struct Search_Thread;
+
+// The root's material and key, the shared record's stop flag and game, and the main thread
+// set on the position, as every search starts them.
+Search_Thread& Search_Start(Bitboard& position);
+// A thread's copy of the root position, its path and poll counter.
+void Thread_Start(Search_Thread& t, const Bitboard& position);
 
 void Test_Deepening(Bitboard& position, u8 depth, u8 movestogo, u8 infinite, double wtime, double btime, double winc,
                     double binc, double movetime);

@@ -1,17 +1,8 @@
 // Move ordering (capture sort, killers) and the principal variation records.
 #pragma once
 #include "board/move.h"
-
-struct PV_line {
-  Move move[MAX_PLY];
-  i32 score_move;
-  u8 length;
-};
-
-extern Move killer_1[MAX_PLY];
-extern Move killer_2[MAX_PLY];
-extern Move current_line[MAX_PLY];
-extern PV_line best_line;
+#include "search/pv_line.h"
+#include "search/thread.h"
 
 // Exchange sort of the capture section, highest value first; equal values never swap.
 inline void Sort_Captures(MoveList& list) {
@@ -45,35 +36,31 @@ inline void Move_To(MoveList& list, Move wanted, int to) {
   }
 }
 
-inline void Killers_To_Front(MoveList& list, int ply, int start) {
-  Move_To(list, killer_1[ply], start);
-  Move_To(list, killer_2[ply], start + 1);
+inline void Killers_To_Front(const Search_Thread& t, MoveList& list, int ply, int start) {
+  Move_To(list, t.killer_1[ply], start);
+  Move_To(list, t.killer_2[ply], start + 1);
 }
 
-inline void Killer_Update(const MoveList& list, u8 index, int ply) {
+inline void Killer_Update(Search_Thread& t, const MoveList& list, u8 index, int ply) {
   const Move m = list.move[index];
-  if (m == killer_1[ply]) return;
-  killer_2[ply] = killer_1[ply];
-  killer_1[ply] = m;
+  if (m == t.killer_1[ply]) return;
+  t.killer_2[ply] = t.killer_1[ply];
+  t.killer_1[ply] = m;
 }
 
-void Killers_Clear();
+inline void Killers_Clear(Search_Thread& t) {
+  for (int i = 0; i < MAX_PLY; ++i) t.killer_1[i] = t.killer_2[i] = 0;
+}
 
-inline void Line_Set(const MoveList& list, u8 index, int ply) { current_line[ply] = list.move[index]; }
+inline void Line_Set(Search_Thread& t, const MoveList& list, u8 index, int ply) { t.current_line[ply] = list.move[index]; }
 
 // A line can hold plies 0 to 100; a longer path is recorded up to there.
-inline void Best_Line_From_Current(i32 score, int length) {
+inline void Best_Line_From_Current(Search_Thread& t, i32 score, int length) {
   if (length > MAX_PLY) length = MAX_PLY;
-  for (int i = 0; i < length; ++i) best_line.move[i] = current_line[i];
-  best_line.score_move = score;
-  best_line.length = u8(length);
+  for (int i = 0; i < length; ++i) t.best_line.move[i] = t.current_line[i];
+  t.best_line.score_move = score;
+  t.best_line.length = u8(length);
 }
 
-inline void Copy_Line(PV_line& to, const PV_line& from) {
-  for (int i = 0; i < from.length; ++i) to.move[i] = from.move[i];
-  to.score_move = from.score_move;
-  to.length = from.length;
-}
-
-inline void Best_Line_Save(PV_line& own) { Copy_Line(own, best_line); }
-inline void Best_Line_Restore(const PV_line& own) { Copy_Line(best_line, own); }
+inline void Best_Line_Save(const Search_Thread& t, PV_line& own) { Copy_Line(own, t.best_line); }
+inline void Best_Line_Restore(Search_Thread& t, const PV_line& own) { Copy_Line(t.best_line, own); }

@@ -54,7 +54,7 @@ void Standard_Root_Line(int white, const PV_line& line, int depth, i32 score) {
   static Move last_move = 0;
   static i32 last_score = 0;
   static int last_depth = 0;
-  if (standard_go.multipv > 1 || standard_go.strength.on || line.length == 0) return;
+  if (shared.standard_go.multipv > 1 || shared.standard_go.strength.on || line.length == 0) return;
   if (line.move[0] == last_move && score == last_score && depth == last_depth) return;
   last_move = line.move[0], last_score = score, last_depth = depth;
   if (Milliseconds_Since_Go() < 1000) return;
@@ -68,7 +68,7 @@ void Standard_Root_Line(int white, const PV_line& line, int depth, i32 score) {
 }  // namespace
 
 void Info_Currmove(const MoveList& list, int currmovenumber, u8 index, int depth) {
-  if (standard_mode) return Standard_Currmove(list.move[index], currmovenumber, depth);
+  if (shared.standard_mode) return Standard_Currmove(list.move[index], currmovenumber, depth);
   Put(out, "info currmove ");
   Put_Squares(out, list.move[index]);
   Put(out, " currmovenumber ");
@@ -80,7 +80,7 @@ void Info_Currmove(const MoveList& list, int currmovenumber, u8 index, int depth
 }
 
 void Info_Root_Line(int white, const PV_line& line, u64 nodes, int depth, i32 score) {
-  if (standard_mode) return Standard_Root_Line(white, line, depth, score);
+  if (shared.standard_mode) return Standard_Root_Line(white, line, depth, score);
   if (score == last_info_score) {
     Put(out, '\n');
     if (depth == last_info_depth) {
@@ -106,12 +106,12 @@ void Info_Root_Line(int white, const PV_line& line, u64 nodes, int depth, i32 sc
   Write(out, true);
 }
 
-void Info_Iteration(int white, double nps, int depth, i32 score, u64 nodes) {
+void Info_Iteration(int white, double nps, int depth, i32 score, u64 nodes, const PV_line& line) {
   Put(out, "info ");
   Put(out, " nps ");
   Put_Number(out, i32(u32(u64(i64(nps)))));
-  Put_Search_Figures(out, depth, best_line, score, white, nodes);
-  Put_Line(out, best_line, false);
+  Put_Search_Figures(out, depth, line, score, white, nodes);
+  Put_Line(out, line, false);
   Put(out, '\n');
   Write(out, false);
 }

@@ -9,30 +9,27 @@
 #include "platform/line_reader.h"
 #include "search/standard.h"
 
-bool end_of_input_stops = false;
-bool limits_checked = false;
-u16 limit_check_mask = 1023;
-
 void Limit_Checks_Update() {
-  limits_checked = move_deadline >= 0 || standard_mode;
+  const bool standard = shared.standard_mode;
+  shared.limits_checked.store(shared.move_deadline >= 0 || standard, std::memory_order_relaxed);
   // 64 horizon nodes between looks keep a node limit within a few hundred nodes.
-  limit_check_mask = standard_mode && standard_go.nodes ? 63 : 1023;
+  shared.limit_check_mask.store(standard && shared.standard_go.nodes ? 63 : 1023, std::memory_order_relaxed);
 }
 
-void Check_Limits() {
-  if (Move_Cap_Reached()) stop_search = 1;
-  if (!standard_mode) return;
-  if (standard_go.nodes && Nodes_Since_Go() >= standard_go.nodes) stop_search = 1;
+void Check_Limits(Search_Thread&) {
+  if (Move_Cap_Reached()) Stop_Search();
+  if (!shared.standard_mode) return;
+  if (shared.standard_go.nodes && Nodes_Since_Go() >= shared.standard_go.nodes) Stop_Search();
   // Hosts show the counts as they grow: about twice a second.
-  if (Wall_Reading() - standard_progress.last_report >= 500000) Info_Standard_Progress();
+  if (Wall_Reading() - shared.standard_progress.last_report >= 500000) Info_Standard_Progress();
 }
 
 namespace {
 char search_input_line[65536];
 }
 
-void Poll_Input_And_Clock() {
-  if (standard_mode) {
+void Poll_Input_And_Clock(Search_Thread&) {
+  if (shared.standard_mode) {
     Standard_Poll_Input();
   } else if (Input_Pending()) {
     const Read_Status status = Read_Line(search_input_line, 65535);
@@ -42,12 +39,12 @@ void Poll_Input_And_Clock() {
         std::fflush(stdout);
         std::exit(1);
       }
-      if (std::strcmp(search_input_line, "stop") == 0) stop_search = 1;
-    } else if (status == Read_Status::end && end_of_input_stops) {
-      stop_search = 1;
+      if (std::strcmp(search_input_line, "stop") == 0) Stop_Search();
+    } else if (status == Read_Status::end && shared.end_of_input_stops) {
+      Stop_Search();
     }
   }
   Read_Clock();
-  if (time_limit > 0 && Elapsed_Seconds() > time_limit) stop_search = 1;
-  if (Move_Cap_Reached()) stop_search = 1;
+  if (shared.time_limit > 0 && Elapsed_Seconds() > shared.time_limit) Stop_Search();
+  if (Move_Cap_Reached()) Stop_Search();
 }

@@ -5,6 +5,7 @@
 #include "eval/evaluate.h"
 #include "search/minimax.h"
 #include "search/ordering.h"
+#include "search/thread.h"
 
 namespace quiescence_detail {
 
@@ -27,10 +28,11 @@ inline i32 Narrow_Targets(Bitboard& p, i32 stand_pat, i32 bound) {
 }  // namespace quiescence_detail
 
 template <Color Us>
-i32 Quiescence(Bitboard& p, i32 alpha, i32 beta, u8 ply, u8 pv_flag) {
+i32 Quiescence(Search_Thread& t, i32 alpha, i32 beta, u8 ply, u8 pv_flag) {
   using M = Minimax<Us>;
   constexpr Color Them = Side<Us>::them;
-  const i32 stand_pat = i32(p.value_white_material) - i32(p.value_black_material) + Evaluate(p);
+  Bitboard& p = t.position;
+  const i32 stand_pat = i32(p.value_white_material) - i32(p.value_black_material) + Evaluate(p, t.pawn_cache);
 
   // own_bound is the bound this side raises (alpha for white, beta for black).
   i32& own_bound = Us == WHITE ? alpha : beta;
@@ -58,35 +60,35 @@ i32 Quiescence(Bitboard& p, i32 alpha, i32 beta, u8 ply, u8 pv_flag) {
     if (Captured_Piece(m) == KING) {
       // The previous move left its king en prise.
       if (pv_flag) {
-        if (ply < MAX_PLY) current_line[ply] = m;
-        Best_Line_From_Current(M::Mate_Taken(ply), ply);
+        if (ply < MAX_PLY) t.current_line[ply] = m;
+        Best_Line_From_Current(t, M::Mate_Taken(ply), ply);
       }
       return M::Mate_Taken(ply);
     }
     Make_Move<Us, true>(p, list.move, u8(i), undo);
-    if (pv_flag && ply < MAX_PLY) current_line[ply] = m;
-    const i32 score = Quiescence<Them>(p, alpha, beta, u8(ply + 1), pv_flag);
+    if (pv_flag && ply < MAX_PLY) t.current_line[ply] = m;
+    const i32 score = Quiescence<Them>(t, alpha, beta, u8(ply + 1), pv_flag);
     Unmake_Move<Us>(p, list.move, u8(i), undo);
     if (M::Better(score, best)) {
       if (M::Better(score, own_bound)) {
         if (!M::Better(other_bound, score)) return score;
         own_bound = score;
         improved = true;
-        if (pv_flag) Best_Line_Save(own_line);
+        if (pv_flag) Best_Line_Save(t, own_line);
       }
       best = score;
     }
   }
   if (improved && pv_flag) {
-    if (best == start) Best_Line_From_Current(start, ply);
-    else Best_Line_Restore(own_line);
+    if (best == start) Best_Line_From_Current(t, start, ply);
+    else Best_Line_Restore(t, own_line);
   }
   return best;
 }
 
-inline i32 Quiescence_White(Bitboard& p, i32 alpha, i32 beta, u8 ply, u8 pv_flag) {
-  return Quiescence<WHITE>(p, alpha, beta, ply, pv_flag);
+inline i32 Quiescence_White(Search_Thread& t, i32 alpha, i32 beta, u8 ply, u8 pv_flag) {
+  return Quiescence<WHITE>(t, alpha, beta, ply, pv_flag);
 }
-inline i32 Quiescence_Black(Bitboard& p, i32 alpha, i32 beta, u8 ply, u8 pv_flag) {
-  return Quiescence<BLACK>(p, alpha, beta, ply, pv_flag);
+inline i32 Quiescence_Black(Search_Thread& t, i32 alpha, i32 beta, u8 ply, u8 pv_flag) {
+  return Quiescence<BLACK>(t, alpha, beta, ply, pv_flag);
 }

@@ -8,20 +8,19 @@
 #include "search/hash_table.h"
 #include "search/minimax.h"
 #include "search/output.h"
-#include "search/state.h"
-
-bool root_best_found = false;
+#include "search/shared.h"
 
 template <Color Us>
-i32 Root_Search(Bitboard& p, MoveList& list, u8 depth) {
+i32 Root_Search(Search_Thread& t, MoveList& list, u8 depth) {
   using M = Minimax<Us>;
   constexpr Color Them = Side<Us>::them;
   constexpr bool white = Us == WHITE;
-  root_best_found = false;
-  if (stop_search == 1) return 0;
+  Bitboard& p = t.position;
+  t.root_best_found = false;
+  if (Search_Stopped()) return 0;
 
   const u64 root_key = p.hash_key;
-  Killers_Clear();
+  Killers_Clear(t);
   Sort_Captures(list);
   Hash_Move_To_Front(list, root_key);
   Bitboard test;
@@ -42,60 +41,60 @@ i32 Root_Search(Bitboard& p, MoveList& list, u8 depth) {
       list.value[i] = white ? -SCORE_MATE : SCORE_MATE;
       continue;
     }
-    ++root_node_count;
+    ++t.root_node_count;
     legal = true;
-    Info_Currmove(list, currmovenumber, u8(i), depth);
+    if (Is_Main(t)) Info_Currmove(list, currmovenumber, u8(i), depth);
     const Move m = list.move[i];
-    current_line[0] = m;
+    t.current_line[0] = m;
     p.hash_key = Key_After_Move<Us>(root_key, m, p, undo);
-    search_path_keys[1] = p.hash_key;
+    t.search_path_keys[1] = p.hash_key;
     u8 child_depth = depth, child_check = 0;
     Check_Extension<Them>(p, depth, child_depth, child_check);
     const u8 kind = u8(Move_Kind(m));
 
     i32 v;
     if (i == 0) {
-      v = white ? Alpha_Beta<Them>(p, best, SCORE_INFINITE, child_depth, 1, kind, 1, child_check, 0)
-                : Alpha_Beta<Them>(p, -SCORE_INFINITE, best, child_depth, 1, kind, 1, child_check, 0);
+      v = white ? Alpha_Beta<Them>(t, best, SCORE_INFINITE, child_depth, 1, kind, 1, child_check, 0)
+                : Alpha_Beta<Them>(t, -SCORE_INFINITE, best, child_depth, 1, kind, 1, child_check, 0);
     } else {
-      v = white ? Alpha_Beta<Them>(p, best, best + 1, child_depth, 1, kind, 0, child_check, 0)
-                : Alpha_Beta<Them>(p, best - 1, best, child_depth, 1, kind, 0, child_check, 0);
+      v = white ? Alpha_Beta<Them>(t, best, best + 1, child_depth, 1, kind, 0, child_check, 0)
+                : Alpha_Beta<Them>(t, best - 1, best, child_depth, 1, kind, 0, child_check, 0);
       if (M::Better(v, best))
-        v = white ? Alpha_Beta<Them>(p, best, SCORE_INFINITE, child_depth, 1, kind, 1, child_check, 0)
-                  : Alpha_Beta<Them>(p, -SCORE_INFINITE, best, child_depth, 1, kind, 1, child_check, 0);
+        v = white ? Alpha_Beta<Them>(t, best, SCORE_INFINITE, child_depth, 1, kind, 1, child_check, 0)
+                  : Alpha_Beta<Them>(t, -SCORE_INFINITE, best, child_depth, 1, kind, 1, child_check, 0);
     }
     Unmake_Move<Us>(p, list.move, u8(i), undo);
     p.hash_key = root_key;
     list.value[i] = v;
 
     // A move whose search was cut short by a stop has no real score: it never becomes best.
-    if (stop_search != 1 && M::Better(v, best)) {
+    if (!Search_Stopped() && M::Better(v, best)) {
       best = v;
       best_index = u8(i);
-      best_from = u8(From_Square(m));
-      best_to = u8(To_Square(m));
-      root_best_found = true;
-      Best_Line_Save(root_line);
-      if (v != best_line.score_move) Output_Write(white ? "ERROR white value \n" : "ERROR black value \n");
+      t.best_from = u8(From_Square(m));
+      t.best_to = u8(To_Square(m));
+      t.root_best_found = true;
+      Best_Line_Save(t, root_line);
+      if (v != t.best_line.score_move) Output_Write(white ? "ERROR white value \n" : "ERROR black value \n");
     }
-    if (stop_search != 1) {
+    if (!Search_Stopped()) {
       ++currmovenumber;
-      Info_Root_Line(white, root_line, root_node_count, depth, best);
+      if (Is_Main(t)) Info_Root_Line(white, root_line, t.root_node_count, depth, best);
     }
   }
   Compare_Position(test, p);
 
   if (legal) {
-    if (root_best_found) {
-      Best_Line_Restore(root_line);
+    if (t.root_best_found) {
+      Best_Line_Restore(t, root_line);
       Hash_Store(list, best_index, root_key, best, flag_all, 0, depth);
     }
     return best;
   }
   const i32 score = King_Attacked<Us>(p) ? (white ? -SCORE_MATE : SCORE_MATE) : 0;
-  Best_Line_From_Current(score, 0);
+  Best_Line_From_Current(t, score, 0);
   return score;
 }
 
-template i32 Root_Search<WHITE>(Bitboard&, MoveList&, u8);
-template i32 Root_Search<BLACK>(Bitboard&, MoveList&, u8);
+template i32 Root_Search<WHITE>(Search_Thread&, MoveList&, u8);
+template i32 Root_Search<BLACK>(Search_Thread&, MoveList&, u8);

@@ -43,10 +43,10 @@ void Hold(const char* line) {
 void Handle_Search_Line(char* raw) {
   const char* line = Trimmed(raw);
   if (!std::strcmp(line, "stop")) {
-    stop_search = 1;
-    standard_progress.pondering = false;
+    Stop_Search();
+    shared.standard_progress.pondering = false;
   } else if (!std::strcmp(line, "ponderhit")) {
-    if (standard_progress.pondering) Standard_Ponderhit();
+    if (shared.standard_progress.pondering) Standard_Ponderhit();
     else Info_Standard_String("ponderhit without a ponder search: ignored");
   } else if (!std::strcmp(line, "isready")) {
     Output_Write("readyok\n", 8, true);
@@ -73,14 +73,14 @@ bool Read_Search_Line() {
 void Standard_Poll_Input() {
   while (Input_Pending()) {
     if (!Read_Search_Line()) {
-      if (end_of_input_stops) stop_search = 1;
+      if (shared.end_of_input_stops) Stop_Search();
       return;
     }
   }
 }
 
 void Standard_Wait_For_Stop() {
-  while (stop_search != 1 && (standard_progress.pondering || standard_go.infinite))
+  while (!Search_Stopped() && (shared.standard_progress.pondering || shared.standard_go.infinite))
     if (!Read_Search_Line()) return;  // nobody is left to send stop
 }
 
@@ -96,12 +96,13 @@ bool Deferred_Line_Take(char* buffer, std::size_t capacity) {
 }
 
 void Standard_Ponderhit() {
-  standard_progress.pondering = false;
-  const Search_Limits& l = standard_progress.on_ponderhit;
-  standard_progress.limits = l;
-  time_limit = l.time_limit;
+  Standard_Progress& progress = shared.standard_progress;
+  progress.pondering = false;
+  const Search_Limits& l = progress.on_ponderhit;
+  progress.limits = l;
+  shared.time_limit = l.time_limit;
   Move_Cap_Start(Wall_Reading(), l.move_cap);
   // The iteration under way is timed from here: the host's clock starts now.
-  iteration_start = Clock_Reading();
-  end_of_input_stops = standard_go.infinite;
+  shared.iteration_start = Clock_Reading();
+  shared.end_of_input_stops = shared.standard_go.infinite;
 }

@@ -4,7 +4,7 @@
 #include "search/hash_table.h"
 #include "search/line_text.h"
 #include "search/standard.h"
-#include "search/state.h"
+#include "search/shared.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void Put_Counts(Line_Text& t) {
   Put_Number(t, Hash_Full_Permille());
   Put(t, " time ");
   Put_Number(t, ms);
-  standard_progress.last_report = Wall_Reading();
+  shared.standard_progress.last_report = Wall_Reading();
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void Info_Standard_Line(const Root_Line& r, int multipv, int white) {
 
 void Info_Standard_Progress() {
   Put(out, "info depth ");
-  Put_Number(out, standard_progress.depth);
+  Put_Number(out, shared.standard_progress.depth);
   Put_Counts(out);
   Put(out, '\n');
   Write(out, true);

@@ -11,14 +11,13 @@
 #include "search/root.h"
 #include "search/root_moves.h"
 #include "search/standard.h"
-#include "search/state.h"
+#include "search/shared.h"
+#include "search/thread.h"
 #include "search/strength.h"
 
-bool standard_mode = false;
-Standard_Go standard_go;
-Standard_Progress standard_progress;
-
-u64 Nodes_Since_Go() { return standard_progress.nodes_before + root_node_count + node_count; }
+u64 Nodes_Since_Go() {
+  return shared.standard_progress.nodes_before + main_thread.root_node_count + main_thread.node_count;
+}
 
 namespace {
 
@@ -36,7 +35,7 @@ void Name_Text(char* text, const Move_Name& n) {
 // match none. Without it the list stays whole, as the design's iterations order it.
 template <Color Us>
 int Legal_Root_Moves(Bitboard& p, MoveList& list) {
-  Standard_Go& g = standard_go;
+  Standard_Go& g = shared.standard_go;
   MoveList kept;
   kept.count = kept.capture_count = 0;
   bool matched[256] = {};
@@ -100,21 +99,24 @@ void Copy_Root_Line(Root_Line& to, const Root_Line& from) {
   to.depth = from.depth;
 }
 
-bool Node_Limit_Reached() { return standard_go.nodes && Nodes_Since_Go() >= standard_go.nodes; }
+bool Node_Limit_Reached() { return shared.standard_go.nodes && Nodes_Since_Go() >= shared.standard_go.nodes; }
 
 template <Color Us>
-void Deepen_Standard(Bitboard& p) {
+void Deepen_Standard(Search_Thread& t) {
   constexpr int white = Us == WHITE;
+  Bitboard& p = t.position;
+  const Standard_Go& go = shared.standard_go;
+  Standard_Progress& progress = shared.standard_progress;
   MoveList list;
   Generate_All<Us>(list, p);
   const int legal = Legal_Root_Moves<Us>(p, list);
-  const Strength_Setting& strength = standard_go.strength;
-  int wanted = standard_go.multipv;
+  const Strength_Setting& strength = go.strength;
+  int wanted = go.multipv;
   if (strength.on && strength.lines > wanted) wanted = strength.lines;
   if (wanted > legal) wanted = legal;
-  const int shown = standard_go.multipv < wanted ? standard_go.multipv : wanted;
+  const int shown = go.multipv < wanted ? go.multipv : wanted;
 
-  best_line.length = 0;
+  t.best_line.length = 0;
   int completed_count = 0;
   if (legal == 0) {
     Output_Write(King_Attacked<Us>(p) ? "info depth 0 score mate 0\n" : "info depth 0 score cp 0\n");
@@ -122,23 +124,23 @@ void Deepen_Standard(Bitboard& p) {
   const u64 root_key = p.hash_key;
   MoveList sub;
   for (int d = 1; legal > 0;) {
-    if (d >= 51 || stop_search) break;
+    if (d >= 51 || Search_Stopped()) break;
     if (d > 1 && (Move_Cap_Reached() || Node_Limit_Reached())) break;
-    standard_progress.depth = d;
-    iteration_start = Clock_Reading();
+    progress.depth = d;
+    shared.iteration_start = Clock_Reading();
     int count = 0;
     // Later lines store their own root move; the next depth starts from the first line's.
     const hash_entry root_entry = Hash_Entry(root_key);
     for (int pv = 0; pv < wanted; ++pv) {
       if (pv > 0) Without_Lines(sub, list, count);
-      const i32 score = Root_Search<Us>(p, pv == 0 ? list : sub, u8(d));
-      standard_progress.nodes_before += root_node_count + node_count;
-      root_node_count = node_count = 0;
-      if (stop_search == 1 && !root_best_found) break;
-      Copy_Line(found[count].line, best_line);
+      const i32 score = Root_Search<Us>(t, pv == 0 ? list : sub, u8(d));
+      progress.nodes_before += t.root_node_count + t.node_count;
+      t.root_node_count = t.node_count = 0;
+      if (Search_Stopped() && !t.root_best_found) break;
+      Copy_Line(found[count].line, t.best_line);
       found[count].score = score;
       found[count++].depth = d;
-      if (stop_search == 1) break;
+      if (Search_Stopped()) break;
     }
     if (wanted > 1) Hash_Entry(root_key) = root_entry;
     Read_Clock();
@@ -152,13 +154,13 @@ void Deepen_Standard(Bitboard& p) {
     for (int i = 0; i < count; ++i) Copy_Root_Line(completed[i], found[i]);
     completed_count = count;
     for (int i = 0; i < count && i < shown; ++i) Info_Standard_Line(completed[i], i + 1, white);
-    if (stop_search == 1) break;
+    if (Search_Stopped()) break;
     const i32 s = white ? completed[0].score : -completed[0].score;
     if (s > MATE_THRESHOLD || s < -MATE_THRESHOLD) {
       const int moves = (completed[0].line.length + 1) / 2;
-      if (!standard_go.mate || (s > 0 && moves <= standard_go.mate)) break;
+      if (!go.mate || (s > 0 && moves <= go.mate)) break;
     }
-    const Search_Limits& limits = standard_progress.limits;
+    const Search_Limits& limits = progress.limits;
     if (limits.budget != -1.0 && elapsed > limits.budget && d >= 4) break;
     if (++d > limits.max_depth) break;
   }
@@ -176,20 +178,20 @@ void Deepen_Standard(Bitboard& p) {
 }  // namespace
 
 void Standard_Search(Bitboard& p, const Search_Limits& clock, bool timed) {
-  go_wall_reading = Wall_Reading();
-  Standard_Progress& progress = standard_progress;
+  const Standard_Go& go = shared.standard_go;
+  shared.go_wall_reading = Wall_Reading();
+  Standard_Progress& progress = shared.standard_progress;
   progress = Standard_Progress{};
-  progress.last_report = go_wall_reading;
-  progress.pondering = standard_go.ponder;
+  progress.last_report = shared.go_wall_reading;
+  progress.pondering = go.ponder;
   progress.on_ponderhit = clock;
   const Search_Limits unlimited{-1.0, 0, -1.0, clock.max_depth};
-  progress.limits = standard_go.ponder || standard_go.infinite ? unlimited : clock;
-  time_limit = progress.limits.time_limit;
-  Move_Cap_Start(go_wall_reading, progress.limits.move_cap);
+  progress.limits = go.ponder || go.infinite ? unlimited : clock;
+  shared.time_limit = progress.limits.time_limit;
+  Move_Cap_Start(shared.go_wall_reading, progress.limits.move_cap);
   // A search with no limit of its own ends when the host's input does: nobody is left to stop it.
-  end_of_input_stops = standard_go.infinite || standard_go.ponder ||
-                       (!timed && !standard_go.nodes && clock.max_depth >= 50);
-  Search_Start(p);
-  if (p.colour_move) Deepen_Standard<WHITE>(p);
-  else Deepen_Standard<BLACK>(p);
+  shared.end_of_input_stops = go.infinite || go.ponder || (!timed && !go.nodes && clock.max_depth >= 50);
+  Search_Thread& t = Search_Start(p);
+  if (p.colour_move) Deepen_Standard<WHITE>(t);
+  else Deepen_Standard<BLACK>(t);
 }

@@ -59,7 +59,7 @@ bool Handle_Command(Bitboard& p, const char* line) {
 }
 
 int Command_Loop() {
-  if (standard_mode) return Standard_Command_Loop();
+  if (shared.standard_mode) return Standard_Command_Loop();
   Clear_Position(position);
   while (Read_Line(line_buffer, sizeof line_buffer) == Read_Status::line)
     if (!Handle_Command(position, line_buffer)) return 1;

@@ -47,7 +47,7 @@ bool Is_Keyword(const char* w) {
 }  // namespace
 
 void Standard_Go_Command(Bitboard& p, const char* line) {
-  Standard_Go& g = standard_go;
+  Standard_Go& g = shared.standard_go;
   g = Standard_Go{};
   i64 depth = -1, wtime = -1, btime = -1, winc = 0, binc = 0, movestogo = -1, movetime = -1;
   char word[256];

@@ -28,7 +28,7 @@ void Uci_Reply() {
 }  // namespace
 
 void Select_Standard_Mode() {
-  standard_mode = true;
+  shared.standard_mode = true;
   output_strict_lines = true;
   output_reply_words = true;
 }

@@ -8,6 +8,10 @@
 
 namespace {
 
+// The cache every evaluation here goes through, as one search thread has it.
+eval_detail::Pawn_Cache pawns;
+
+
 constexpr int computed = -1;
 
 // Sets up a board field; the material sums come from the pieces unless a case forces one (the
@@ -48,7 +52,7 @@ struct Case {
 void Expect_Scores(std::span<const Case> cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Evaluate(Board(c.fen, c.white_material, c.black_material)), c.score);
+    EXPECT_EQ(Evaluate(Board(c.fen, c.white_material, c.black_material), pawns), c.score);
   }
 }
 
@@ -146,9 +150,9 @@ TEST(Evaluate, ColourFlipNegates) {
   };
   for (const Position& c : positions) {
     SCOPED_TRACE(c.what);
-    const i32 score = Evaluate(Board(c.fen));
+    const i32 score = Evaluate(Board(c.fen), pawns);
     EXPECT_NE(score, 0) << "a symmetric score proves nothing";
-    EXPECT_EQ(Evaluate(Board(Flip(c.fen))), -score);
+    EXPECT_EQ(Evaluate(Board(Flip(c.fen)), pawns), -score);
   }
 }
 

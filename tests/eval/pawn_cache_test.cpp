@@ -8,6 +8,10 @@
 
 namespace {
 
+// The cache every evaluation here goes through, as one search thread has it.
+eval_detail::Pawn_Cache cache;
+
+
 Bitboard Kings_And_Pawns(u64 white_pawns, u64 black_pawns) {
   Bitboard b;
   Clear_Position(b);
@@ -36,7 +40,7 @@ Bitboard Kings_And_Pawns(u64 white_pawns, u64 black_pawns) {
 // other's, however often they evict each other.
 TEST(PawnCache, StructuresSharingASlotKeepTheirOwnTerms) {
   constexpr u64 white = square_bit[D2] | square_bit[E4];
-  std::vector<u64> seen(std::size(eval_detail::pawn_cache), 0);
+  std::vector<u64> seen(std::size(cache.entry), 0);
   u64 first = 0, second = 0;
   for (int a = A3; a <= H7 && !second; ++a)
     for (int b = a + 1; b <= H7 && !second; ++b) {
@@ -54,9 +58,9 @@ TEST(PawnCache, StructuresSharingASlotKeepTheirOwnTerms) {
   const Bitboard one = Kings_And_Pawns(white, first);
   const Bitboard other = Kings_And_Pawns(white, second);
   for (int round = 0; round < 2; ++round) {
-    EXPECT_EQ(Evaluate(one), Evaluate_From_Scratch(one));
-    EXPECT_EQ(Evaluate(one), Evaluate_From_Scratch(one));  // now a hit
-    EXPECT_EQ(Evaluate(other), Evaluate_From_Scratch(other));
+    EXPECT_EQ(Evaluate(one, cache), Evaluate_From_Scratch(one));
+    EXPECT_EQ(Evaluate(one, cache), Evaluate_From_Scratch(one));  // now a hit
+    EXPECT_EQ(Evaluate(other, cache), Evaluate_From_Scratch(other));
   }
 }
 
@@ -78,6 +82,6 @@ TEST(PawnCache, HitFollowsKingAndPhase) {
     Read_FEN(b, (std::string("fen ") + s.fen + " w - - 0 1").c_str());
     b.value_white_material = White_Material(b);
     b.value_black_material = s.black_material;
-    EXPECT_EQ(Evaluate(b), Evaluate_From_Scratch(b));
+    EXPECT_EQ(Evaluate(b, cache), Evaluate_From_Scratch(b));
   }
 }

@@ -29,16 +29,16 @@ TEST_F(DeepLine, FullWidthNodesNearPly100StayInsideTheArrays) {
     const Bitboard before = p;
     Place(p, c.ply);
     // A depth limit far beyond the arrays: only the ply bound ends the full-width search.
-    const i32 v = p.colour_move ? Alpha_Beta_White(p, -SCORE_INFINITE, SCORE_INFINITE, 200, c.ply, quiet, 1, 0, 0)
-                                : Alpha_Beta_Black(p, -SCORE_INFINITE, SCORE_INFINITE, 200, c.ply, quiet, 1, 0, 0);
+    const i32 v = p.colour_move ? Alpha_Beta_White(On(p), -SCORE_INFINITE, SCORE_INFINITE, 200, c.ply, quiet, 1, 0, 0)
+                                : Alpha_Beta_Black(On(p), -SCORE_INFINITE, SCORE_INFINITE, 200, c.ply, quiet, 1, 0, 0);
     EXPECT_GT(v, -SCORE_INFINITE) << c.fen << " ply " << int(c.ply);
     EXPECT_LT(v, SCORE_INFINITE) << c.fen << " ply " << int(c.ply);
-    EXPECT_GT(node_count, 0u);
-    EXPECT_GE(best_line.length, c.ply) << c.fen;
-    EXPECT_LE(best_line.length, MAX_PLY) << c.fen;
-    EXPECT_EQ(best_line.score_move, v) << c.fen;
+    EXPECT_GT(main_thread.node_count, 0u);
+    EXPECT_GE(main_thread.best_line.length, c.ply) << c.fen;
+    EXPECT_LE(main_thread.best_line.length, MAX_PLY) << c.fen;
+    EXPECT_EQ(main_thread.best_line.score_move, v) << c.fen;
     EXPECT_TRUE(Same_Position(p, before)) << c.fen;
-    longest = std::max(longest, int(best_line.length));
+    longest = std::max(longest, int(main_thread.best_line.length));
   }
   EXPECT_EQ(longest, MAX_PLY) << "no line reached past the arrays";
 }
@@ -47,14 +47,14 @@ TEST_F(DeepLine, NodesFromPly100OnAreHorizonNodes) {
   for (const char* fen : {busy_white, busy_black}) {
     for (u8 ply : {100, 101, 140}) {
       Bitboard p = From_FEN(fen);
-      node_count = 0;
+      main_thread.node_count = 0;
       const i32 quiescence =
-          p.colour_move ? Quiescence_White(p, -300, 300, ply, 1) : Quiescence_Black(p, -300, 300, ply, 1);
-      const i32 v = p.colour_move ? Alpha_Beta_White(p, -300, 300, 250, ply, quiet, 1, 0, 0)
-                                  : Alpha_Beta_Black(p, -300, 300, 250, ply, quiet, 1, 0, 0);
+          p.colour_move ? Quiescence_White(On(p), -300, 300, ply, 1) : Quiescence_Black(On(p), -300, 300, ply, 1);
+      const i32 v = p.colour_move ? Alpha_Beta_White(On(p), -300, 300, 250, ply, quiet, 1, 0, 0)
+                                  : Alpha_Beta_Black(On(p), -300, 300, 250, ply, quiet, 1, 0, 0);
       EXPECT_EQ(v, quiescence) << fen << " ply " << int(ply);
-      EXPECT_EQ(node_count, 0u);
-      EXPECT_LE(best_line.length, MAX_PLY);
+      EXPECT_EQ(main_thread.node_count, 0u);
+      EXPECT_LE(main_thread.best_line.length, MAX_PLY);
     }
   }
 }
@@ -66,13 +66,13 @@ TEST_F(DeepLine, LongCaptureSequencesBeyondPly100AreRecordedUpToIt) {
     for (u8 ply : {92, 96, 99}) {
       Bitboard p = From_FEN(fen);
       const Bitboard before = p;
-      const i32 v = p.colour_move ? Quiescence_White(p, -SCORE_INFINITE, SCORE_INFINITE, ply, 1)
-                                  : Quiescence_Black(p, -SCORE_INFINITE, SCORE_INFINITE, ply, 1);
-      EXPECT_LE(best_line.length, MAX_PLY) << fen;
-      EXPECT_GE(best_line.length, ply) << fen;
-      EXPECT_EQ(best_line.score_move, v) << fen;
+      const i32 v = p.colour_move ? Quiescence_White(On(p), -SCORE_INFINITE, SCORE_INFINITE, ply, 1)
+                                  : Quiescence_Black(On(p), -SCORE_INFINITE, SCORE_INFINITE, ply, 1);
+      EXPECT_LE(main_thread.best_line.length, MAX_PLY) << fen;
+      EXPECT_GE(main_thread.best_line.length, ply) << fen;
+      EXPECT_EQ(main_thread.best_line.score_move, v) << fen;
       EXPECT_TRUE(Same_Position(p, before)) << fen;
-      longest = std::max(longest, int(best_line.length));
+      longest = std::max(longest, int(main_thread.best_line.length));
     }
   }
   EXPECT_EQ(longest, MAX_PLY) << "no line reached past the arrays";

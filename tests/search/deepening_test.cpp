@@ -83,24 +83,24 @@ TEST(Clock, ElapsedIsNeverBelowTenMilliseconds) {
   for (const Case& c : {Case{1000000, 1000000, 0.01}, Case{1000000, 1005000, 0.01}, Case{1000000, 1010000, 0.01},
                         Case{1000000, 1020000, 0.02}, Case{1000000, 3500000, 2.5}, Case{2000000, 1000000, 0.01},
                         Case{0, 3000000000LL, 3000.0}, Case{5000000000LL, 5000250000LL, 0.25}}) {
-    iteration_start = c.start;
-    clock_now = c.now;
+    shared.iteration_start = c.start;
+    shared.clock_now = c.now;
     EXPECT_DOUBLE_EQ(Elapsed_Seconds(), c.seconds) << c.start << " " << c.now;
   }
 }
 
 TEST(Clock, CountsProcessorTimeNotWallTime) {
   Read_Clock();
-  const i64 before_sleep = clock_now;
+  const i64 before_sleep = shared.clock_now;
   usleep(200000);
   Read_Clock();
-  EXPECT_LT(clock_now - before_sleep, 100000) << "sleeping used processor time";
+  EXPECT_LT(shared.clock_now - before_sleep, 100000) << "sleeping used processor time";
   // Work until the reading has advanced, within a generous wall-clock bound.
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   volatile u64 sink = 0;
-  while (Clock_Reading() - clock_now < 20000 && std::chrono::steady_clock::now() < give_up)
+  while (Clock_Reading() - shared.clock_now < 20000 && std::chrono::steady_clock::now() < give_up)
     for (int i = 0; i < 100000; ++i) sink = sink + u64(i);
-  EXPECT_GE(Clock_Reading() - clock_now, 20000);
+  EXPECT_GE(Clock_Reading() - shared.clock_now, 20000);
 }
 
 TEST(Clock, MoveCapRunsOnTheWallClock) {
@@ -126,14 +126,14 @@ TEST(Clock, TheDeadlineIsLookedAtEvery1024HorizonNodes) {
   for (const Case& c : {Case{1024, 0, true}, Case{3072, 0, true}, Case{1025, 0, false}, Case{1024, -1, false},
                         Case{1024, 1000, false}, Case{0, 0, false}}) {
     Move_Cap_Start(Wall_Reading(), c.cap);
-    poll_counter = c.counter;
-    stop_search = 0;
-    Poll_Step();
-    EXPECT_EQ(stop_search == 1, c.stops) << c.counter << " " << c.cap;
+    main_thread.poll_counter = c.counter;
+    shared.stop_search = 0;
+    Poll_Step(main_thread);
+    EXPECT_EQ(Search_Stopped(), c.stops) << c.counter << " " << c.cap;
   }
   Move_Cap_Start(0, -1);
-  stop_search = 0;
-  poll_counter = 0;
+  shared.stop_search = 0;
+  main_thread.poll_counter = 0;
 }
 
 using Movetime = search_test::Engine;

@@ -233,11 +233,11 @@ TEST_F(HashProbe, BoundsDecideWhetherAStoredScoreEndsTheNode) {
     Put_Score(p.hash_key, c.score, c.flag, c.stored_depth);
     if (!c.key_matches) Hash_Entry(p.hash_key).score_key ^= 1;
     Place(p, 1);
-    node_count = 0;
+    main_thread.node_count = 0;
     // Remaining depth 2; the last move was a capture, so no null move is tried.
-    const i32 v = p.colour_move ? Alpha_Beta_White(p, c.alpha, c.beta, 3, 1, capture, 0, 0, 0)
-                                : Alpha_Beta_Black(p, c.alpha, c.beta, 3, 1, capture, 0, 0, 0);
-    const bool ended = node_count == 0;
+    const i32 v = p.colour_move ? Alpha_Beta_White(On(p), c.alpha, c.beta, 3, 1, capture, 0, 0, 0)
+                                : Alpha_Beta_Black(On(p), c.alpha, c.beta, 3, 1, capture, 0, 0, 0);
+    const bool ended = main_thread.node_count == 0;
     EXPECT_EQ(ended, c.ends) << c.fen << " " << c.score << " flag " << int(c.flag) << " depth "
                              << int(c.stored_depth);
     if (c.ends) {
@@ -250,8 +250,8 @@ TEST_F(HashProbe, PvNodesNeverReadTheScoreHalf) {
   Bitboard p = From_FEN("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   Put_Score(p.hash_key, 5000, flag_cut, 50);
   Place(p, 1);
-  Alpha_Beta_White(p, -SCORE_INFINITE, SCORE_INFINITE, 3, 1, capture, 1, 0, 0);
-  EXPECT_GT(node_count, 0u);
+  Alpha_Beta_White(On(p), -SCORE_INFINITE, SCORE_INFINITE, 3, 1, capture, 1, 0, 0);
+  EXPECT_GT(main_thread.node_count, 0u);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "search/alpha_beta.h"
 #include "search/output.h"
-#include "search/state.h"
+#include "search/shared.h"
 #include "search_test_util.h"
 
 using namespace search_test;
@@ -85,13 +85,13 @@ TEST_F(SearchNoMoves, MatedAndStalematedScores) {
     for (u8 pv : {0, 1}) {
       Bitboard p = From_FEN(c.fen);
       Place(p, 3);
-      Best_Line_From_Current(12345, 9);
+      Best_Line_From_Current(main_thread, 12345, 9);
       const u8 check = c.score != 0;
-      const i32 v = p.colour_move ? Alpha_Beta_White(p, -SCORE_INFINITE, SCORE_INFINITE, 6, 3, quiet, pv, check, 0)
-                                  : Alpha_Beta_Black(p, -SCORE_INFINITE, SCORE_INFINITE, 6, 3, quiet, pv, check, 0);
+      const i32 v = p.colour_move ? Alpha_Beta_White(On(p), -SCORE_INFINITE, SCORE_INFINITE, 6, 3, quiet, pv, check, 0)
+                                  : Alpha_Beta_Black(On(p), -SCORE_INFINITE, SCORE_INFINITE, 6, 3, quiet, pv, check, 0);
       EXPECT_EQ(v, c.score) << c.fen;
-      EXPECT_EQ(best_line.length, pv ? 3 : 9) << c.fen;
-      EXPECT_EQ(best_line.score_move, pv ? c.score : 12345) << c.fen;
+      EXPECT_EQ(main_thread.best_line.length, pv ? 3 : 9) << c.fen;
+      EXPECT_EQ(main_thread.best_line.score_move, pv ? c.score : 12345) << c.fen;
       EXPECT_NE(Hash_Entry(p.hash_key).score_key, Hash_Check(p.hash_key)) << c.fen << ": nothing is stored";
     }
   }
@@ -103,8 +103,8 @@ const char rook_up[] = "4k3/pppp4/8/8/8/8/PPPP4/R3K3 w - - 0 1";
 class SearchRepetition : public Search {
  protected:
   i32 Search_At(Bitboard& p, int ply) {
-    search_path_keys[ply] = p.hash_key;
-    return Alpha_Beta_White(p, -SCORE_INFINITE, SCORE_INFINITE, u8(ply + 1), u8(ply), quiet, 1, 0, 0);
+    main_thread.search_path_keys[ply] = p.hash_key;
+    return Alpha_Beta_White(On(p), -SCORE_INFINITE, SCORE_INFINITE, u8(ply + 1), u8(ply), quiet, 1, 0, 0);
   }
 };
 
@@ -116,16 +116,16 @@ TEST_F(SearchRepetition, OnTheSearchPathFourOrMoreEvenPliesBack) {
   for (const Case& c : {Case{4, 0, true}, Case{5, 1, true}, Case{6, 2, true}, Case{6, 0, true}, Case{8, 2, true},
                         Case{4, 2, false}, Case{5, 2, false}, Case{5, 4, false}, Case{7, 0, false},
                         Case{6, 4, false}}) {
-    Path_Keys_Reset();
+    Path_Keys_Reset(main_thread);
     Bitboard p = From_FEN(rook_up);
-    search_path_keys[c.earlier] = p.hash_key;
-    for (int i = 0; i < c.ply; ++i) current_line[i] = Make_Move_Word(0, quiet, i, i + 8, KING);
+    main_thread.search_path_keys[c.earlier] = p.hash_key;
+    for (int i = 0; i < c.ply; ++i) main_thread.current_line[i] = Make_Move_Word(0, quiet, i, i + 8, KING);
     const i32 v = Search_At(p, c.ply);
     if (c.draw) {
       EXPECT_EQ(v, 0) << c.ply << " " << c.earlier;
-      EXPECT_EQ(best_line.length, c.ply);
-      EXPECT_EQ(best_line.score_move, 0);
-      EXPECT_EQ(best_line.move[c.ply - 1], current_line[c.ply - 1]);
+      EXPECT_EQ(main_thread.best_line.length, c.ply);
+      EXPECT_EQ(main_thread.best_line.score_move, 0);
+      EXPECT_EQ(main_thread.best_line.move[c.ply - 1], main_thread.current_line[c.ply - 1]);
     } else {
       EXPECT_GT(v, 300) << c.ply << " " << c.earlier;
     }
@@ -137,18 +137,18 @@ TEST_F(SearchRepetition, GameHistoryCountsOnlyUpToPly3) {
     int ply, slot;
     bool draw;
   };
-  game_ply = 10;
+  shared.game_ply = 10;
   for (const Case& c : {Case{1, 7, true}, Case{2, 8, true}, Case{2, 4, true}, Case{3, 9, true}, Case{3, 1, true},
                         Case{2, 9, false}, Case{3, 10, false}, Case{2, 10, false}, Case{4, 10, false},
                         Case{4, 8, false}, Case{5, 9, false}}) {
     History_Reset();
-    Path_Keys_Reset();
+    Path_Keys_Reset(main_thread);
     Bitboard p = From_FEN(rook_up);
     game_history[c.slot] = p.hash_key;
     EXPECT_EQ(Search_At(p, c.ply) == 0, c.draw) << "ply " << c.ply << " slot " << c.slot;
   }
   // Too short a game has no slot four plies back.
-  game_ply = 1;
+  shared.game_ply = 1;
   History_Reset();
   Bitboard p = From_FEN(rook_up);
   game_history[0] = game_history[1] = p.hash_key;
@@ -158,10 +158,10 @@ TEST_F(SearchRepetition, GameHistoryCountsOnlyUpToPly3) {
 TEST_F(SearchRepetition, IsAlsoTestedAtPvNodesAndBeforeTheTable) {
   Bitboard p = From_FEN(rook_up);
   Put_Score(p.hash_key, 7777, flag_cut, 30);
-  search_path_keys[0] = p.hash_key;
-  search_path_keys[4] = p.hash_key;
-  EXPECT_EQ(Alpha_Beta_White(p, 0, 1, 6, 4, quiet, 0, 0, 0), 0);
-  EXPECT_EQ(Alpha_Beta_White(p, -SCORE_INFINITE, SCORE_INFINITE, 6, 4, quiet, 1, 0, 0), 0);
+  main_thread.search_path_keys[0] = p.hash_key;
+  main_thread.search_path_keys[4] = p.hash_key;
+  EXPECT_EQ(Alpha_Beta_White(On(p), 0, 1, 6, 4, quiet, 0, 0, 0), 0);
+  EXPECT_EQ(Alpha_Beta_White(On(p), -SCORE_INFINITE, SCORE_INFINITE, 6, 4, quiet, 1, 0, 0), 0);
 }
 
 }  // namespace

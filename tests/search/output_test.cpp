@@ -36,9 +36,8 @@ class Output : public testing::Test {
     return testing::internal::GetCapturedStdout();
   }
   static std::string Iteration(int white, const PV_line& line, double nps, int depth, i32 score, u64 nodes) {
-    best_line = line;
     testing::internal::CaptureStdout();
-    Info_Iteration(white, nps, depth, score, nodes);
+    Info_Iteration(white, nps, depth, score, nodes, line);
     return testing::internal::GetCapturedStdout();
   }
   static std::string Bestmove(Move m) {

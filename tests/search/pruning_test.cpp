@@ -42,20 +42,20 @@ class NullMove : public Search {
   i32 Try(Bitboard& p, const Null_Case& c, i32 alpha, i32 beta) {
     const Bitboard before = p;
     Place(p, c.ply);
-    node_count = 1000;
-    const i32 v = p.colour_move ? Null_Move<WHITE>(p, alpha, beta, c.depth, c.ply, c.last_move_kind, c.pv_flag,
+    main_thread.node_count = 1000;
+    const i32 v = p.colour_move ? Null_Move<WHITE>(On(p), alpha, beta, c.depth, c.ply, c.last_move_kind, c.pv_flag,
                                                   c.in_check, c.null_flag, p.hash_key)
-                                : Null_Move<BLACK>(p, alpha, beta, c.depth, c.ply, c.last_move_kind, c.pv_flag,
+                                : Null_Move<BLACK>(On(p), alpha, beta, c.depth, c.ply, c.last_move_kind, c.pv_flag,
                                                   c.in_check, c.null_flag, p.hash_key);
     EXPECT_TRUE(Same_Position(p, before));
-    EXPECT_EQ(node_count, 1000u) << "the passed search's nodes are not counted";
+    EXPECT_EQ(main_thread.node_count, 1000u) << "the passed search's nodes are not counted";
     return v;
   }
   // An ordinary null move at ply 1 on the window just above zero (white) or below it (black).
   static i32 Pass(Bitboard& p, u8 depth) {
     Place(p, 1);
-    return p.colour_move ? Null_Move<WHITE>(p, 0, 1, depth, 1, quiet, 0, 0, 0, p.hash_key)
-                         : Null_Move<BLACK>(p, -1, 0, depth, 1, quiet, 0, 0, 0, p.hash_key);
+    return p.colour_move ? Null_Move<WHITE>(On(p), 0, 1, depth, 1, quiet, 0, 0, 0, p.hash_key)
+                         : Null_Move<BLACK>(On(p), -1, 0, depth, 1, quiet, 0, 0, 0, p.hash_key);
   }
 };
 
@@ -88,9 +88,9 @@ TEST_F(NullMove, SixPliesOrMoreLeftAreVerifiedByAShallowerSearchWhoseNodesCount)
   for (const char* fen : {white_ahead, black_ahead}) {
     Bitboard p = From_FEN(fen);
     const Bitboard before = p;
-    node_count = 0;
+    main_thread.node_count = 0;
     EXPECT_EQ(Pass(p, 7), p.colour_move ? 1 : -1) << fen;
-    EXPECT_GT(node_count, 0u) << fen;
+    EXPECT_GT(main_thread.node_count, 0u) << fen;
     EXPECT_TRUE(Same_Position(p, before)) << fen;
   }
 }
@@ -101,9 +101,9 @@ TEST_F(NullMove, OnlyTheVerificationNodesAreCounted) {
   for (const char* fen : {white_ahead, black_ahead}) {
     Bitboard p = From_FEN(fen);
     Put_Score(p.hash_key, p.colour_move ? 5000 : -5000, flag_cut, 2);
-    node_count = 1000;
+    main_thread.node_count = 1000;
     EXPECT_EQ(Pass(p, 8), p.colour_move ? 1 : -1) << fen;
-    EXPECT_EQ(node_count, 1000u) << fen;
+    EXPECT_EQ(main_thread.node_count, 1000u) << fen;
   }
 }
 
@@ -113,8 +113,8 @@ TEST_F(NullMove, PassedPositionTakesItsOwnKeyInTheSearchPath) {
   ASSERT_EQ(p.taking_passage_yes, 1);
   const u64 passed = p.hash_key ^ Passage_Key(p.taking_passage_x, p.taking_passage_y) ^ zobrist_side;
   Place(p, 2);
-  EXPECT_EQ(Null_Move<WHITE>(p, 0, 1, 6, 2, quiet, 0, 0, 0, p.hash_key), 1);
-  EXPECT_EQ(search_path_keys[3], passed);
+  EXPECT_EQ(Null_Move<WHITE>(On(p), 0, 1, 6, 2, quiet, 0, 0, 0, p.hash_key), 1);
+  EXPECT_EQ(main_thread.search_path_keys[3], passed);
   EXPECT_EQ(p.taking_passage_yes, 1);
 }
 
@@ -127,13 +127,13 @@ class Futility : public Search {
   bool Stops(Bitboard& p, i32 bound, int remaining, u8 pv_flag = 0, u8 in_check = 0, u8 null_flag = 0) {
     Hash_Clear();
     Place(p, 1);
-    node_count = 0;
+    main_thread.node_count = 0;
     const u8 depth = u8(1 + remaining);
     // The last move was a capture, so no null move gets in the way.
     const i32 v = p.colour_move
-                      ? Alpha_Beta_White(p, bound - 1, bound, depth, 1, capture, pv_flag, in_check, null_flag)
-                      : Alpha_Beta_Black(p, bound, bound + 1, depth, 1, capture, pv_flag, in_check, null_flag);
-    return node_count == 0 && v == Static_Score(p);
+                      ? Alpha_Beta_White(On(p), bound - 1, bound, depth, 1, capture, pv_flag, in_check, null_flag)
+                      : Alpha_Beta_Black(On(p), bound, bound + 1, depth, 1, capture, pv_flag, in_check, null_flag);
+    return main_thread.node_count == 0 && v == Static_Score(p);
   }
   static i32 Margin(int remaining) { return remaining == 1 ? 130 : 300; }
   // The weakest beta (white) or alpha (black) at which the node still stops.

@@ -16,8 +16,8 @@ class QuiescenceSearch : public Search {
  protected:
   static i32 Q(Bitboard& p, i32 alpha, i32 beta, u8 ply, u8 pv_flag) {
     const Bitboard before = p;
-    const i32 v = p.colour_move ? Quiescence_White(p, alpha, beta, ply, pv_flag)
-                                : Quiescence_Black(p, alpha, beta, ply, pv_flag);
+    const i32 v = p.colour_move ? Quiescence_White(On(p), alpha, beta, ply, pv_flag)
+                                : Quiescence_Black(On(p), alpha, beta, ply, pv_flag);
     EXPECT_TRUE(Same_Position(p, before));
     return v;
   }
@@ -34,17 +34,17 @@ class QuiescenceSearch : public Search {
 };
 
 TEST_F(QuiescenceSearch, KingCaptureScoresByPlyAndIsNotPartOfTheLine) {
-  for (int i = 0; i < 8; ++i) current_line[i] = Make_Move_Word(0, quiet, i, i + 8, KNIGHT);
+  for (int i = 0; i < 8; ++i) main_thread.current_line[i] = Make_Move_Word(0, quiet, i, i + 8, KNIGHT);
   Bitboard white = From_FEN("4k3/8/8/8/8/8/4Q3/4K3 w - - 0 1");  // the black king stands en prise
   EXPECT_EQ(Q(white, -SCORE_INFINITE, SCORE_INFINITE, 5, 1), 995000);
-  EXPECT_EQ(best_line.length, 5);
-  EXPECT_EQ(best_line.score_move, 995000);
-  EXPECT_EQ(best_line.move[4], Make_Move_Word(0, quiet, 4, 12, KNIGHT));
+  EXPECT_EQ(main_thread.best_line.length, 5);
+  EXPECT_EQ(main_thread.best_line.score_move, 995000);
+  EXPECT_EQ(main_thread.best_line.move[4], Make_Move_Word(0, quiet, 4, 12, KNIGHT));
 
   Bitboard black = From_FEN("4k3/4q3/8/8/8/8/8/4K3 b - - 0 1");
   EXPECT_EQ(Q(black, -SCORE_INFINITE, SCORE_INFINITE, 6, 1), -994000);
-  EXPECT_EQ(best_line.length, 6);
-  EXPECT_EQ(best_line.score_move, -994000);
+  EXPECT_EQ(main_thread.best_line.length, 6);
+  EXPECT_EQ(main_thread.best_line.score_move, -994000);
   EXPECT_EQ(Q(black, -SCORE_INFINITE, SCORE_INFINITE, 6, 0), -994000);
 }
 
@@ -61,17 +61,17 @@ TEST_F(QuiescenceSearch, StandPatAtTheOtherBoundReturnsBeforeAnyCapture) {
 
 TEST_F(QuiescenceSearch, LeafThatRaisesTheBoundRecordsThePathWithItsStandPat) {
   Bitboard p = From_FEN("4k3/pppp4/8/8/8/8/PPPP4/R3K3 w - - 0 1");  // no capture to make
-  for (int i = 0; i < 8; ++i) current_line[i] = Make_Move_Word(0, quiet, i, i + 16, ROOK);
+  for (int i = 0; i < 8; ++i) main_thread.current_line[i] = Make_Move_Word(0, quiet, i, i + 16, ROOK);
   const i32 s = Static_Score(p);
   EXPECT_EQ(Q(p, -SCORE_INFINITE, SCORE_INFINITE, 4, 1), s);
-  EXPECT_EQ(best_line.length, 4);
-  EXPECT_EQ(best_line.score_move, s);
-  Best_Line_From_Current(-5, 2);
+  EXPECT_EQ(main_thread.best_line.length, 4);
+  EXPECT_EQ(main_thread.best_line.score_move, s);
+  Best_Line_From_Current(main_thread, -5, 2);
   // Without the PV flag, or when the stand-pat does not raise the bound, the line stays.
   EXPECT_EQ(Q(p, -SCORE_INFINITE, SCORE_INFINITE, 4, 0), s);
   EXPECT_EQ(Q(p, s + 10, SCORE_INFINITE, 4, 1), s);
-  EXPECT_EQ(best_line.length, 2);
-  EXPECT_EQ(best_line.score_move, -5);
+  EXPECT_EQ(main_thread.best_line.length, 2);
+  EXPECT_EQ(main_thread.best_line.score_move, -5);
 }
 
 // Each position has one capture, of the piece named; `margin` is the largest distance below

@@ -14,11 +14,11 @@ class RootSearch : public Search {
  protected:
   // Runs one iteration the way iterative deepening prepares it; returns what it printed.
   std::string Iterate(Bitboard& p, MoveList& list, u8 depth, i32& score) {
-    search_path_keys[0] = p.hash_key;
-    root_node_count = node_count = 0;
+    main_thread.search_path_keys[0] = p.hash_key;
+    main_thread.root_node_count = main_thread.node_count = 0;
     const Bitboard before = p;
     testing::internal::CaptureStdout();
-    score = p.colour_move ? Root_Search_White(p, list, depth) : Root_Search_Black(p, list, depth);
+    score = p.colour_move ? Root_Search_White(On(p), list, depth) : Root_Search_Black(On(p), list, depth);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(Same_Position(p, before));
     return out;
@@ -39,7 +39,7 @@ TEST_F(RootSearch, IllegalMovesAreMarkedAndNeverAnnounced) {
     i32 score = 0;
     const std::string out = Iterate(p, list, 2, score);
     EXPECT_EQ(Lines_Starting(out, "info currmove").size(), 2u) << out;
-    EXPECT_EQ(root_node_count, 2u);
+    EXPECT_EQ(main_thread.root_node_count, 2u);
     int illegal = 0;
     for (int i = 0; i < list.count; ++i) illegal += list.value[i] == c.illegal_value;
     EXPECT_EQ(illegal, 3) << c.fen;
@@ -50,10 +50,10 @@ TEST_F(RootSearch, IllegalMovesAreMarkedAndNeverAnnounced) {
     EXPECT_EQ(e.score_flag, flag_all);
     EXPECT_EQ(e.score_depth, 2);
     EXPECT_EQ(e.move_depth, 2);
-    EXPECT_EQ(e.move, best_line.move[0]);
-    EXPECT_EQ(u32(best_from), u32(From_Square(best_line.move[0])));
-    EXPECT_EQ(u32(best_to), u32(To_Square(best_line.move[0])));
-    EXPECT_EQ(best_line.score_move, score);
+    EXPECT_EQ(e.move, main_thread.best_line.move[0]);
+    EXPECT_EQ(u32(main_thread.best_from), u32(From_Square(main_thread.best_line.move[0])));
+    EXPECT_EQ(u32(main_thread.best_to), u32(To_Square(main_thread.best_line.move[0])));
+    EXPECT_EQ(main_thread.best_line.score_move, score);
   }
 }
 
@@ -67,13 +67,13 @@ TEST_F(RootSearch, NoLegalMoveScoresMateOrZeroAndStoresNothing) {
                         Case{"8/8/8/8/8/5k2/5p2/5K2 w - - 0 1", 0}, Case{"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0}}) {
     Bitboard p = From_FEN(c.fen);
     MoveList list = Generate_All(p);
-    Best_Line_From_Current(77, 4);
+    Best_Line_From_Current(main_thread, 77, 4);
     i32 score = 1;
     const std::string out = Iterate(p, list, 3, score);
     EXPECT_EQ(score, c.score) << c.fen;
     EXPECT_EQ(out, "") << c.fen;
-    EXPECT_EQ(best_line.length, 0) << c.fen;
-    EXPECT_EQ(best_line.score_move, c.score) << c.fen;
+    EXPECT_EQ(main_thread.best_line.length, 0) << c.fen;
+    EXPECT_EQ(main_thread.best_line.score_move, c.score) << c.fen;
     EXPECT_NE(Hash_Entry(p.hash_key).score_key, Hash_Check(p.hash_key)) << c.fen;
   }
 }
@@ -83,7 +83,7 @@ TEST_F(RootSearch, NextIterationStartsWithThePreviousBestMove) {
   MoveList list = Generate_All(p);
   i32 score = 0;
   Iterate(p, list, 3, score);
-  const Move best = best_line.move[0];
+  const Move best = main_thread.best_line.move[0];
   const std::string out = Iterate(p, list, 4, score);
   const std::string first = Lines_Starting(out, "info currmove")[0];
   EXPECT_EQ(first, "info currmove " + Move_Text(best).substr(0, 4) + " currmovenumber 1 depth 4");

@@ -18,7 +18,8 @@
 #include "search/clock.h"
 #include "search/hash_table.h"
 #include "search/ordering.h"
-#include "search/state.h"
+#include "search/shared.h"
+#include "search/thread.h"
 #include "uci/commands.h"
 
 namespace search_test {
@@ -36,8 +37,18 @@ inline Bitboard From_FEN(const std::string& fen) {
 
 // The static score the search adds up: material balance plus the positional part.
 inline i32 Static_Score(const Bitboard& p) {
-  return i32(p.value_white_material) - i32(p.value_black_material) + Evaluate(p);
+  static eval_detail::Pawn_Cache pawns;
+  return i32(p.value_white_material) - i32(p.value_black_material) + Evaluate(p, pawns);
 }
+
+// Runs a search routine on the main thread's record from a test's own position: the position
+// goes in before the call and comes back after it, so the test sees what the search left.
+struct On {
+  explicit On(Bitboard& position) : p(position) { main_thread.position = position; }
+  ~On() { p = main_thread.position; }
+  operator Search_Thread&() { return main_thread; }
+  Bitboard& p;
+};
 
 // Whether a search left the position as it found it; the quiescence scratch set may differ.
 inline bool Same_Position(const Bitboard& a, Bitboard b) {
@@ -75,19 +86,20 @@ class Search : public testing::Test {
     if (!hash_table) Engine_Init();
     Hash_Clear();
     hash_age = 1;
-    Killers_Clear();
-    node_count = root_node_count = 0;
-    stop_search = 0;
-    poll_counter = 0;
-    time_limit = -30;
+    Killers_Clear(main_thread);
+    main_thread.node_count = main_thread.root_node_count = 0;
+    shared.stop_search = 0;
+    main_thread.poll_counter = 0;
+    shared.time_limit = -30;
     History_Reset();
     game_ply = 0;
-    Path_Keys_Reset();
+    shared.game_ply = 0;
+    Path_Keys_Reset(main_thread);
   }
   // The root key in slot 0 and the node's key in slot ply, as the search path has them.
   static void Place(const Bitboard& p, int ply) {
-    search_path_keys[0] = p.hash_key;
-    search_path_keys[ply] = p.hash_key;
+    main_thread.search_path_keys[0] = p.hash_key;
+    main_thread.search_path_keys[ply] = p.hash_key;
   }
 };
 
