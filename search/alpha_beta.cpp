@@ -29,15 +29,32 @@ struct Window<BLACK> {
 };
 
 template <Color Us>
-inline bool Probe_Cuts(const hash_entry& e, i32 alpha, i32 beta) {
-  if (e.score == no_value) return false;
+inline bool Probe_Cuts(u8 flag, i32 score, i32 alpha, i32 beta) {
+  if (score == no_value) return false;
   if constexpr (Us == WHITE) {
-    if (e.score_flag == flag_cut) return e.score >= beta;
-    return (e.score_flag == flag_exact || e.score_flag == flag_all) && e.score < alpha;
+    if (flag == flag_cut) return score >= beta;
+    return (flag == flag_exact || flag == flag_all) && score < alpha;
   } else {
-    if (e.score_flag == flag_cut) return e.score <= alpha;
-    return (e.score_flag == flag_exact || e.score_flag == flag_all) && e.score > beta;
+    if (flag == flag_cut) return score <= alpha;
+    return (flag == flag_exact || flag == flag_all) && score > beta;
   }
+}
+
+// Whether the stored score of this position ends the node: deep enough and a bound beyond the
+// window; the score in score.
+template <Color Us, bool Shared>
+inline bool Table_Cuts(u64 key, int remaining, i32 alpha, i32 beta, i32& score) {
+  const hash_entry& e = Hash_Entry(key);
+  if constexpr (Shared) {
+    const Score_Half h = Score_Read(e);
+    if (h.check != Hash_Check(key) || h.depth < remaining || !Probe_Cuts<Us>(h.flag, h.score, alpha, beta)) return false;
+    score = h.score;
+  } else {
+    if (e.score_key != Hash_Check(key) || e.score_depth < remaining || !Probe_Cuts<Us>(e.score_flag, e.score, alpha, beta))
+      return false;
+    score = e.score;
+  }
+  return true;
 }
 
 // Where the first move of the ordered list stands in a list of sorted captures alone, -1 when
@@ -62,6 +79,12 @@ inline void Complete_List(MoveList& list, const Search_Thread& t, int ply, Move 
   Move_To(list, stored, 0);
 }
 
+[[maybe_unused]] inline bool Listed(const MoveList& list, Move m) {
+  for (int j = 0; j < list.count; ++j)
+    if (list.move[j] == m) return true;
+  return false;
+}
+
 [[maybe_unused]] inline bool Same_List(const MoveList& a, const MoveList& b) {
   if (a.count != b.count || a.capture_count != b.capture_count) return false;
   for (int j = 0; j < a.count; ++j)
@@ -71,7 +94,7 @@ inline void Complete_List(MoveList& list, const Search_Thread& t, int ply, Move 
 
 }  // namespace
 
-template <Color Us>
+template <Color Us, bool Shared>
 i32 Null_Move(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag, u8 in_check,
               u8 null_flag, u64 key) {
   constexpr Color Them = Side<Us>::them;
@@ -86,7 +109,7 @@ i32 Null_Move(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_m
   p.colour_move ^= 1;
   // The passed position takes its own slot, so repetition tests below it compare real keys.
   if (ply + 1 < MAX_PLY) t.search_path_keys[ply + 1] = p.hash_key;
-  const i32 v = Alpha_Beta<Them>(t, Window<Us>::Null_Low(alpha, beta), Window<Us>::Null_High(alpha, beta),
+  const i32 v = Alpha_Beta<Them, Shared>(t, Window<Us>::Null_Low(alpha, beta), Window<Us>::Null_High(alpha, beta),
                                  u8(depth - 4), u8(ply + 1), last_move_kind, 0, 0, 1);
   t.node_count = nodes;
   p.taking_passage_yes = ep_yes;
@@ -99,12 +122,12 @@ i32 Null_Move(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_m
   if (Minimax<Us>::Better(bound, v)) return no_value;  // the null move did not reach the bound
   if (depth - ply < 6) return bound;
   // The verification searches this node shallower, on the other edge of the same window.
-  const i32 w = Us == WHITE ? Alpha_Beta<Us>(t, beta - 1, beta, u8(depth - 5), ply, last_move_kind, 0, 0, 1)
-                            : Alpha_Beta<Us>(t, alpha, alpha + 1, u8(depth - 5), ply, last_move_kind, 0, 0, 1);
+  const i32 w = Us == WHITE ? Alpha_Beta<Us, Shared>(t, beta - 1, beta, u8(depth - 5), ply, last_move_kind, 0, 0, 1)
+                            : Alpha_Beta<Us, Shared>(t, alpha, alpha + 1, u8(depth - 5), ply, last_move_kind, 0, 0, 1);
   return Minimax<Us>::Better(bound, w) ? no_value : bound;
 }
 
-template <Color Us>
+template <Color Us, bool Shared>
 i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag, u8 in_check,
                u8 null_flag) {
   Bitboard& p = t.position;
@@ -123,8 +146,8 @@ i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_
   const u64 key = p.hash_key;
   if (!pv_flag) {
     const int remaining = depth - ply;
-    const hash_entry& e = Hash_Entry(key);
-    if (e.score_key == Hash_Check(key) && e.score_depth >= remaining && Probe_Cuts<Us>(e, alpha, beta)) return e.score;
+    i32 stored_score;
+    if (Table_Cuts<Us, Shared>(key, remaining, alpha, beta, stored_score)) return stored_score;
     if (remaining < 5 && !null_flag && !in_check) {
       const i32 m = futility_margin[remaining];
       const i32 b = i32(p.value_white_material) - i32(p.value_black_material);
@@ -141,7 +164,7 @@ i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_
       }
     }
   }
-  const i32 null_result = Null_Move<Us>(t, alpha, beta, depth, ply, last_move_kind, pv_flag, in_check, null_flag, key);
+  const i32 null_result = Null_Move<Us, Shared>(t, alpha, beta, depth, ply, last_move_kind, pv_flag, in_check, null_flag, key);
   if (null_result != no_value) return null_result;
 
   // Cut-offs often come from the first move. When it is known without the quiet moves (the
@@ -150,7 +173,7 @@ i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_
   MoveList list;
   Generate_Captures<Us>(list, p);
   Sort_Captures(list);
-  const Move stored = Stored_Move(key);
+  const Move stored = Stored_Move<Shared>(key);
   const int first_at = First_Before_Quiets<Us>(list, p, stored);
   bool quiets_pending = first_at >= 0;
   MoveList full;
@@ -159,6 +182,9 @@ i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_
     if (quiets_pending) full = list;
     Complete_List<Us>(target, t, ply, stored);
     TAVRIK_VERIFY(!quiets_pending || full.move[0] == list.move[first_at]);
+    // A stored move, perhaps written for another position by another thread, is searched only
+    // as a move generated here.
+    TAVRIK_VERIFY(!quiets_pending || Listed(full, list.move[first_at]));
   }
 
   i32& own_bound = Us == WHITE ? alpha : beta;
@@ -206,22 +232,22 @@ i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_
     i32 v;
     if (pv_flag) {
       if (i == 0) {
-        v = Alpha_Beta<Them>(t, alpha, beta, child_depth, child_ply, kind, 1, child_check, null_flag);
+        v = Alpha_Beta<Them, Shared>(t, alpha, beta, child_depth, child_ply, kind, 1, child_check, null_flag);
       } else {
-        v = Alpha_Beta<Them>(t, W::Null_Low(alpha, beta), W::Null_High(alpha, beta), child_depth, child_ply, kind, 0,
+        v = Alpha_Beta<Them, Shared>(t, W::Null_Low(alpha, beta), W::Null_High(alpha, beta), child_depth, child_ply, kind, 0,
                              child_check, null_flag);
         if (M::Better(v, own_bound))
-          v = Alpha_Beta<Them>(t, alpha, beta, child_depth, child_ply, kind, 1, child_check, null_flag);
+          v = Alpha_Beta<Them, Shared>(t, alpha, beta, child_depth, child_ply, kind, 1, child_check, null_flag);
       }
     } else {
       bool searched = false;
       if (i > list.capture_count + 2 && !child_check && !in_check && child_depth - ply >= 3) {
-        v = Alpha_Beta<Them>(t, W::Null_Low(alpha, beta), W::Null_High(alpha, beta), u8(child_depth - 1), child_ply,
+        v = Alpha_Beta<Them, Shared>(t, W::Null_Low(alpha, beta), W::Null_High(alpha, beta), u8(child_depth - 1), child_ply,
                              kind, 0, child_check, null_flag);
         searched = !M::Better(v, own_bound);
       }
       if (!searched)
-        v = Alpha_Beta<Them>(t, W::Null_Low(alpha, beta), W::Null_High(alpha, beta), child_depth, child_ply, kind, 0,
+        v = Alpha_Beta<Them, Shared>(t, W::Null_Low(alpha, beta), W::Null_High(alpha, beta), child_depth, child_ply, kind, 0,
                              child_check, null_flag);
     }
     Unmake_Move<Us>(p, list.move, at, undo);
@@ -232,7 +258,7 @@ i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_
         const i32 other_bound = Us == WHITE ? beta : alpha;
         if (!M::Better(other_bound, v)) {
           if (kind != capture) Killer_Update(t, list, at, ply);
-          Hash_Store(list, at, key, v, flag_cut, ply, depth);
+          Hash_Store<Shared>(list, at, key, v, flag_cut, ply, depth);
           return v;
         }
         own_bound = v;
@@ -249,10 +275,10 @@ i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_
   if (legal) {
     if (improved) {
       if (pv_flag) Best_Line_Restore(t, own_line);
-      Hash_Store(list, improve_index, key, own_bound, flag_exact, ply, depth);
+      Hash_Store<Shared>(list, improve_index, key, own_bound, flag_exact, ply, depth);
       return best;
     }
-    Hash_Store(list, best_index, key, best, flag_all, ply, depth);
+    Hash_Store<Shared>(list, best_index, key, best, flag_all, ply, depth);
     return best;
   }
   const i32 score = King_Attacked<Us>(p) ? -M::Mate_Taken(ply) : 0;
@@ -260,7 +286,9 @@ i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_
   return score;
 }
 
-template i32 Alpha_Beta<WHITE>(Search_Thread&, i32, i32, u8, u8, u8, u8, u8, u8);
-template i32 Alpha_Beta<BLACK>(Search_Thread&, i32, i32, u8, u8, u8, u8, u8, u8);
-template i32 Null_Move<WHITE>(Search_Thread&, i32, i32, u8, u8, u8, u8, u8, u8, u64);
-template i32 Null_Move<BLACK>(Search_Thread&, i32, i32, u8, u8, u8, u8, u8, u8, u64);
+template i32 Alpha_Beta<WHITE, false>(Search_Thread&, i32, i32, u8, u8, u8, u8, u8, u8);
+template i32 Alpha_Beta<BLACK, false>(Search_Thread&, i32, i32, u8, u8, u8, u8, u8, u8);
+template i32 Alpha_Beta<WHITE, true>(Search_Thread&, i32, i32, u8, u8, u8, u8, u8, u8);
+template i32 Alpha_Beta<BLACK, true>(Search_Thread&, i32, i32, u8, u8, u8, u8, u8, u8);
+template i32 Null_Move<WHITE, false>(Search_Thread&, i32, i32, u8, u8, u8, u8, u8, u8, u64);
+template i32 Null_Move<BLACK, false>(Search_Thread&, i32, i32, u8, u8, u8, u8, u8, u8, u64);

@@ -2,12 +2,13 @@
 #pragma once
 #include "search/thread.h"
 
-template <Color Us>
+// Shared: the table is shared with other search threads (the sealed form of its entries).
+template <Color Us, bool Shared = false>
 i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag, u8 in_check,
                u8 null_flag);
 
 // beta (white) or alpha (black) when passing the move proves a cut-off, otherwise no_value.
-template <Color Us>
+template <Color Us, bool Shared = false>
 i32 Null_Move(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_move_kind, u8 pv_flag, u8 in_check,
               u8 null_flag, u64 key);
 

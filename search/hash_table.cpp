@@ -11,6 +11,7 @@
 hash_entry* hash_table = nullptr;
 u32 hash_mask = 0;
 u8 hash_age = 0;
+bool hash_sealed = false;
 
 namespace {
 
@@ -56,9 +57,11 @@ void Hash_Resize(u16 megabytes) {
 
 void Hash_Clear() {
   if (!hash_table) return;
+  // The checks read as none; the rest of each half stays as it was.
   for (u64 i = 0; i <= hash_mask; ++i) {
-    hash_table[i].move_key = 0;
-    hash_table[i].score_key = 0;
+    hash_entry& e = hash_table[i];
+    e.move_key = 0;
+    e.score_key = hash_sealed ? Score_Seal(e.score, e.score_flag, e.score_depth, e.score_age) : 0;
   }
 }
 
@@ -71,6 +74,16 @@ void Hash_Free() {
 int Hash_Option_Value(const char* line) {
   const char* found = std::strstr(line, "Hash value ");
   return found ? Text_To_Int(found + 11) : 0;
+}
+
+void Hash_Seal(bool sealed) {
+  if (sealed == hash_sealed) return;
+  hash_sealed = sealed;
+  if (!hash_table) return;
+  for (u64 i = 0; i <= hash_mask; ++i) {
+    hash_entry& e = hash_table[i];
+    e.score_key ^= Score_Seal(e.score, e.score_flag, e.score_depth, e.score_age);
+  }
 }
 
 void Hash_Age_Increment() { hash_age = hash_age > 250 ? 1 : u8(hash_age + 1); }

@@ -6,6 +6,7 @@
 
 #include "search/clock.h"
 #include "search/hash_table.h"
+#include "search/helpers.h"
 #include "platform/line_reader.h"
 #include "search/standard.h"
 
@@ -16,9 +17,13 @@ void Limit_Checks_Update() {
   shared.limit_check_mask.store(standard && shared.standard_go.nodes ? 63 : 1023, std::memory_order_relaxed);
 }
 
-void Check_Limits(Search_Thread&) {
+void Check_Limits(Search_Thread& t) {
+  if (!Is_Main(t)) return Publish_Nodes(t);
   if (Move_Cap_Reached()) Stop_Search();
   if (!shared.standard_mode) return;
+  // With helpers the main thread reads input on this beat too: a stop reaches every thread
+  // within a few milliseconds.
+  if (Helpers_Running()) Standard_Poll_Input();
   if (shared.standard_go.nodes && Nodes_Since_Go() >= shared.standard_go.nodes) Stop_Search();
   // Hosts show the counts as they grow: about twice a second.
   if (Wall_Reading() - shared.standard_progress.last_report >= 500000) Info_Standard_Progress();
@@ -28,7 +33,8 @@ namespace {
 char search_input_line[65536];
 }
 
-void Poll_Input_And_Clock(Search_Thread&) {
+void Poll_Input_And_Clock(Search_Thread& t) {
+  if (!Is_Main(t)) return Publish_Nodes(t);
   if (shared.standard_mode) {
     Standard_Poll_Input();
   } else if (Input_Pending()) {

@@ -4,7 +4,8 @@
 #include "search/shared.h"
 #include "search/thread.h"
 
-void Poll_Input_And_Clock(Search_Thread& t);
+// Out of line, as the rare paths they are: the search around them stays lean.
+[[gnu::noinline, gnu::cold]] void Poll_Input_And_Clock(Search_Thread& t);
 
 // Runs at horizon nodes; only every 50001st of them reads input and the clock. That can be
 // half a second apart, too coarse for a deadline on the wall clock, which is also looked at
@@ -13,7 +14,7 @@ void Poll_Input_And_Clock(Search_Thread& t);
 // 0) still lets the first iteration run: whole where it has fewer than 1024 horizon nodes.
 // The standard mode checks its node limit and writes its progress on the same beat, and more
 // often under a node limit.
-void Check_Limits(Search_Thread& t);
+[[gnu::noinline, gnu::cold]] void Check_Limits(Search_Thread& t);
 // Sets the shared record's two settings; Move_Cap_Start calls it, after the standard mode's
 // limits are set.
 void Limit_Checks_Update();

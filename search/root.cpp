@@ -10,7 +10,7 @@
 #include "search/output.h"
 #include "search/shared.h"
 
-template <Color Us>
+template <Color Us, bool Shared>
 i32 Root_Search(Search_Thread& t, MoveList& list, u8 depth) {
   using M = Minimax<Us>;
   constexpr Color Them = Side<Us>::them;
@@ -22,7 +22,7 @@ i32 Root_Search(Search_Thread& t, MoveList& list, u8 depth) {
   const u64 root_key = p.hash_key;
   Killers_Clear(t);
   Sort_Captures(list);
-  Hash_Move_To_Front(list, root_key);
+  Hash_Move_To_Front<Shared>(list, root_key);
   Bitboard test;
   Copy_Position(test, p);
   i32 best = M::worst;
@@ -54,14 +54,14 @@ i32 Root_Search(Search_Thread& t, MoveList& list, u8 depth) {
 
     i32 v;
     if (i == 0) {
-      v = white ? Alpha_Beta<Them>(t, best, SCORE_INFINITE, child_depth, 1, kind, 1, child_check, 0)
-                : Alpha_Beta<Them>(t, -SCORE_INFINITE, best, child_depth, 1, kind, 1, child_check, 0);
+      v = white ? Alpha_Beta<Them, Shared>(t, best, SCORE_INFINITE, child_depth, 1, kind, 1, child_check, 0)
+                : Alpha_Beta<Them, Shared>(t, -SCORE_INFINITE, best, child_depth, 1, kind, 1, child_check, 0);
     } else {
-      v = white ? Alpha_Beta<Them>(t, best, best + 1, child_depth, 1, kind, 0, child_check, 0)
-                : Alpha_Beta<Them>(t, best - 1, best, child_depth, 1, kind, 0, child_check, 0);
+      v = white ? Alpha_Beta<Them, Shared>(t, best, best + 1, child_depth, 1, kind, 0, child_check, 0)
+                : Alpha_Beta<Them, Shared>(t, best - 1, best, child_depth, 1, kind, 0, child_check, 0);
       if (M::Better(v, best))
-        v = white ? Alpha_Beta<Them>(t, best, SCORE_INFINITE, child_depth, 1, kind, 1, child_check, 0)
-                  : Alpha_Beta<Them>(t, -SCORE_INFINITE, best, child_depth, 1, kind, 1, child_check, 0);
+        v = white ? Alpha_Beta<Them, Shared>(t, best, SCORE_INFINITE, child_depth, 1, kind, 1, child_check, 0)
+                  : Alpha_Beta<Them, Shared>(t, -SCORE_INFINITE, best, child_depth, 1, kind, 1, child_check, 0);
     }
     Unmake_Move<Us>(p, list.move, u8(i), undo);
     p.hash_key = root_key;
@@ -75,7 +75,7 @@ i32 Root_Search(Search_Thread& t, MoveList& list, u8 depth) {
       t.best_to = u8(To_Square(m));
       t.root_best_found = true;
       Best_Line_Save(t, root_line);
-      if (v != t.best_line.score_move) Output_Write(white ? "ERROR white value \n" : "ERROR black value \n");
+      if (Is_Main(t) && v != t.best_line.score_move) Output_Write(white ? "ERROR white value \n" : "ERROR black value \n");
     }
     if (!Search_Stopped()) {
       ++currmovenumber;
@@ -87,7 +87,7 @@ i32 Root_Search(Search_Thread& t, MoveList& list, u8 depth) {
   if (legal) {
     if (t.root_best_found) {
       Best_Line_Restore(t, root_line);
-      Hash_Store(list, best_index, root_key, best, flag_all, 0, depth);
+      Hash_Store<Shared>(list, best_index, root_key, best, flag_all, 0, depth);
     }
     return best;
   }
@@ -96,5 +96,7 @@ i32 Root_Search(Search_Thread& t, MoveList& list, u8 depth) {
   return score;
 }
 
-template i32 Root_Search<WHITE>(Search_Thread&, MoveList&, u8);
-template i32 Root_Search<BLACK>(Search_Thread&, MoveList&, u8);
+template i32 Root_Search<WHITE, false>(Search_Thread&, MoveList&, u8);
+template i32 Root_Search<BLACK, false>(Search_Thread&, MoveList&, u8);
+template i32 Root_Search<WHITE, true>(Search_Thread&, MoveList&, u8);
+template i32 Root_Search<BLACK, true>(Search_Thread&, MoveList&, u8);

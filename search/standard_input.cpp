@@ -6,6 +6,7 @@
 #include "platform/output.h"
 #include "search/clock.h"
 #include "search/hash_table.h"
+#include "search/helpers.h"
 #include "search/polling.h"
 #include "search/standard.h"
 
@@ -51,6 +52,7 @@ void Handle_Search_Line(char* raw) {
   } else if (!std::strcmp(line, "isready")) {
     Output_Write("readyok\n", 8, true);
   } else if (!std::strcmp(line, "quit")) {
+    Helpers_Stop();
     Hash_Free();
     std::fflush(stdout);
     std::exit(0);

@@ -32,7 +32,7 @@ int Hash_Full_Permille() {
   u32 used = 0;
   for (u32 i = 0; i < sample; ++i) {
     const hash_entry& e = hash_table[i];
-    used += (e.move_key && e.move_age == hash_age) || (e.score_key && e.score_age == hash_age);
+    used += (Field(e.move_key) && Field(e.move_age) == hash_age) || (Score_Check(e) && Field(e.score_age) == hash_age);
   }
   return int(used * 1000 / sample);
 }

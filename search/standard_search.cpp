@@ -7,6 +7,7 @@
 #include "platform/output.h"
 #include "search/clock.h"
 #include "search/hash_table.h"
+#include "search/helpers.h"
 #include "search/polling.h"
 #include "search/root.h"
 #include "search/root_moves.h"
@@ -16,7 +17,8 @@
 #include "search/strength.h"
 
 u64 Nodes_Since_Go() {
-  return shared.standard_progress.nodes_before + main_thread.root_node_count + main_thread.node_count;
+  return shared.standard_progress.nodes_before + main_thread.root_node_count + main_thread.node_count +
+         Helper_Nodes();
 }
 
 namespace {
@@ -122,6 +124,11 @@ void Deepen_Standard(Search_Thread& t) {
     Output_Write(King_Attacked<Us>(p) ? "info depth 0 score mate 0\n" : "info depth 0 score cp 0\n");
   }
   const u64 root_key = p.hash_key;
+  // Helpers search with the main thread unless a weaker level limits the search; the table is
+  // then shared, in its sealed form.
+  const bool threaded = legal > 0 && Helper_Count() > 0 && !strength.on;
+  Hash_Seal(threaded);
+  if (threaded) Helpers_Start(p, list, progress.limits.max_depth);
   MoveList sub;
   for (int d = 1; legal > 0;) {
     if (d >= 51 || Search_Stopped()) break;
@@ -130,10 +137,11 @@ void Deepen_Standard(Search_Thread& t) {
     shared.iteration_start = Clock_Reading();
     int count = 0;
     // Later lines store their own root move; the next depth starts from the first line's.
-    const hash_entry root_entry = Hash_Entry(root_key);
+    const hash_entry root_entry = Hash_Copy(Hash_Entry(root_key));
     for (int pv = 0; pv < wanted; ++pv) {
       if (pv > 0) Without_Lines(sub, list, count);
-      const i32 score = Root_Search<Us>(t, pv == 0 ? list : sub, u8(d));
+      MoveList& moves = pv == 0 ? list : sub;
+      const i32 score = threaded ? Root_Search<Us, true>(t, moves, u8(d)) : Root_Search<Us>(t, moves, u8(d));
       progress.nodes_before += t.root_node_count + t.node_count;
       t.root_node_count = t.node_count = 0;
       if (Search_Stopped() && !t.root_best_found) break;
@@ -142,7 +150,7 @@ void Deepen_Standard(Search_Thread& t) {
       found[count++].depth = d;
       if (Search_Stopped()) break;
     }
-    if (wanted > 1) Hash_Entry(root_key) = root_entry;
+    if (wanted > 1) Hash_Put(Hash_Entry(root_key), root_entry);
     Read_Clock();
     const double elapsed = Elapsed_Seconds();
     if (count == 0) {
@@ -166,6 +174,7 @@ void Deepen_Standard(Search_Thread& t) {
   }
 
   Standard_Wait_For_Stop();
+  Helpers_Stop();
   if (completed_count == 0) {
     Print_Standard_Bestmove(First_Legal_Move<Us>(p), 0);
     return;
@@ -192,6 +201,7 @@ void Standard_Search(Bitboard& p, const Search_Limits& clock, bool timed) {
   // A search with no limit of its own ends when the host's input does: nobody is left to stop it.
   shared.end_of_input_stops = go.infinite || go.ponder || (!timed && !go.nodes && clock.max_depth >= 50);
   Search_Thread& t = Search_Start(p);
+  Helpers_Clear_Counts();
   if (p.colour_move) Deepen_Standard<WHITE>(t);
   else Deepen_Standard<BLACK>(t);
 }

@@ -1,6 +1,7 @@
 // What one search thread owns. The search routines take this record where they took the
 // position, its first member: the pointer they pass is the same.
 #pragma once
+#include <atomic>
 #include <cstddef>
 
 #include "board/bitboard.h"
@@ -22,6 +23,8 @@ struct Search_Thread {
   PV_line best_line;
   u64 search_path_keys[MAX_PLY];  // the keys of the path, slot 0 the root's
   eval_detail::Pawn_Cache pawn_cache;
+  u64 nodes_done;                    // a helper's nodes of the iterations it has finished
+  std::atomic<u64> nodes_published;  // a helper's count since go, as the main thread may read it
 };
 static_assert(offsetof(Search_Thread, position) == 0, "the routines pass the record as the position");
 

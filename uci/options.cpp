@@ -5,6 +5,7 @@
 
 #include "platform/output.h"
 #include "search/hash_table.h"
+#include "search/helpers.h"
 #include "search/standard.h"
 #include "search/strength.h"
 #include "uci/words.h"
@@ -37,6 +38,7 @@ void Resize_Hash() {
 using O = Engine_Options;
 const Option options[] = {
     {"Hash", Kind::spin, 1, 1024, &O::hash, nullptr},
+    {"Threads", Kind::spin, 1, 256, &O::threads, nullptr},
     {"Clear Hash", Kind::button, 0, 0, nullptr, nullptr},
     {"Ponder", Kind::check, 0, 0, nullptr, &O::ponder},
     {"MultiPV", Kind::spin, 1, 256, &O::multipv, nullptr},
@@ -113,6 +115,7 @@ void Setoption_Command(const char* line) {
     }
     engine_options.*opt.number = int(n);
     if (opt.number == &O::hash) Resize_Hash();
+    if (opt.number == &O::threads) Helpers_Set(engine_options.threads);
     return;
   }
   Say("unknown option %s: ignored", name);

@@ -4,6 +4,7 @@
 
 struct Engine_Options {
   int hash = 16;  // megabytes, as hosts expect
+  int threads = 1;  // search threads: the main one and helpers
   int multipv = 1;
   bool ponder = false;
   bool limit_strength = false;

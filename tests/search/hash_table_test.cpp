@@ -33,7 +33,7 @@ class HashStore : public Search {
   }
   const hash_entry& Entry() const { return Hash_Entry(key); }
   bool Move_Kept() const { return Entry().move == list.move[0] && Entry().move_key == Hash_Check(key); }
-  bool Score_Kept() const { return Entry().score == 55 && Entry().score_key == Hash_Check(key); }
+  bool Score_Kept() const { return Entry().score == 55 && Score_Check(Entry()) == Hash_Check(key); }
   MoveList list;
 };
 
@@ -68,23 +68,61 @@ TEST_F(HashStore, ReplacementByAgeAndDepth) {
       {10, 3, 8, other_key, false, false},
       {10, 0, 6, other_key, true, true},
   };
-  for (const Case& c : cases) {
-    Hash_Clear();
-    hash_age = 10;
-    Hash_Store(list, 0, key, 55, flag_cut, 2, 8);
-    hash_age = c.age;
-    Hash_Store(list, 1, c.store_key, -7, flag_exact, c.ply, c.depth);
-    const hash_entry& e = Entry();
-    const u32 check = Hash_Check(c.store_key);
-    EXPECT_EQ(e.move_key == check && e.move == list.move[1] && e.move_depth == c.depth - c.ply && e.move_age == c.age,
-              c.move_replaced)
-        << int(c.age) << " " << c.depth - c.ply;
-    EXPECT_EQ(!Move_Kept(), c.move_replaced);
-    EXPECT_EQ(e.score_key == check && e.score == -7 && e.score_flag == flag_exact && e.score_age == c.age,
-              c.score_replaced)
-        << int(c.age) << " " << c.depth - c.ply;
-    EXPECT_EQ(!Score_Kept(), c.score_replaced);
+  // The same rules in the form the threads share.
+  for (const bool sealed : {false, true}) {
+    Hash_Seal(sealed);
+    const auto store = sealed ? Hash_Store<true> : Hash_Store<false>;
+    for (const Case& c : cases) {
+      Hash_Clear();
+      hash_age = 10;
+      store(list, 0, key, 55, flag_cut, 2, 8);
+      hash_age = c.age;
+      store(list, 1, c.store_key, -7, flag_exact, c.ply, c.depth);
+      const hash_entry& e = Entry();
+      const u32 check = Hash_Check(c.store_key);
+      EXPECT_EQ(e.move_key == check && e.move == list.move[1] && e.move_depth == c.depth - c.ply && e.move_age == c.age,
+                c.move_replaced)
+          << sealed << " " << int(c.age) << " " << c.depth - c.ply;
+      EXPECT_EQ(!Move_Kept(), c.move_replaced);
+      EXPECT_EQ(Score_Check(e) == check && e.score == -7 && e.score_flag == flag_exact && e.score_age == c.age,
+                c.score_replaced)
+          << sealed << " " << int(c.age) << " " << c.depth - c.ply;
+      EXPECT_EQ(!Score_Kept(), c.score_replaced);
+    }
   }
+  Hash_Seal(false);
+}
+
+// Threads write halves without locks: a score half mixed from two writes must fail its check,
+// whichever fields come from the other write, and the form changes keep every check.
+TEST_F(HashStore, SealedScoreHalfMixedFromTwoWritesFailsItsCheck) {
+  Hash_Seal(true);
+  hash_entry a{}, b{};
+  Score_Write(a, Hash_Check(key), 995000, flag_exact, 6, 10);  // a mate found for this position
+  Score_Write(b, Hash_Check(other_key), 12, flag_cut, 9, 11);
+  EXPECT_EQ(Score_Read(a).check, Hash_Check(key));
+  EXPECT_EQ(Score_Read(b).check, Hash_Check(other_key));
+  for (int mask = 1; mask < 31; ++mask) {
+    hash_entry mixed = a;
+    if (mask & 1) mixed.score = b.score;
+    if (mask & 2) mixed.score_flag = b.score_flag;
+    if (mask & 4) mixed.score_depth = b.score_depth;
+    if (mask & 8) mixed.score_age = b.score_age;
+    if (mask & 16) mixed.score_key = b.score_key;
+    const u32 check = Score_Read(mixed).check;
+    EXPECT_TRUE(check != Hash_Check(key) && check != Hash_Check(other_key)) << mask;
+  }
+  Hash_Store<true>(list, 1, other_key, -7, flag_all, 0, 8);  // deeper than the fixture's store
+  for (const bool sealed : {false, true, false}) {
+    Hash_Seal(sealed);
+    EXPECT_EQ(Score_Check(Entry()), Hash_Check(other_key)) << sealed;
+    EXPECT_EQ(Entry().score, -7);
+  }
+  Hash_Seal(true);
+  Hash_Clear();
+  EXPECT_EQ(Score_Check(Entry()), 0u) << "a cleared half reads as empty in either form";
+  Hash_Seal(false);
+  EXPECT_EQ(Score_Check(Entry()), 0u);
 }
 
 TEST_F(HashStore, ScoresOfTheLastAgesBeforeTheWrapNeverCountAsOld) {

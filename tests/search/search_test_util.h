@@ -84,6 +84,7 @@ class Search : public testing::Test {
  protected:
   void SetUp() override {
     if (!hash_table) Engine_Init();
+    Hash_Seal(false);
     Hash_Clear();
     hash_age = 1;
     Killers_Clear(main_thread);

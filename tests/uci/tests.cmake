@@ -5,6 +5,8 @@ foreach(arch ${ARCHES})
             $<TARGET_FILE:tavrik${arch}> ${CMAKE_CURRENT_LIST_DIR}/sessions)
   add_test(NAME uci_standard_${arch}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_standard.py $<TARGET_FILE:tavrik${arch}>)
+  add_test(NAME uci_threads_${arch}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_threads.py $<TARGET_FILE:tavrik${arch}>)
   add_test(NAME uci_process_${arch}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_process.py $<TARGET_FILE:tavrik${arch}>)
 endforeach()
