@@ -1,7 +1,7 @@
 // Feeds arbitrary command streams to the standard mode's command handler, one line per line
 // feed, the way its loop would. Each go line gets a small depth appended, so that every search
-// ends by itself, and table sizes stay small; the input during a search is at its end at once,
-// so infinite and ponder searches end as they do when a host has gone.
+// ends by itself, and table sizes and thread counts stay small; the input during a search is
+// at its end at once, so infinite and ponder searches end as they do when a host has gone.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 
 #include "board/zobrist.h"
 #include "search/hash_table.h"
+#include "search/helpers.h"
 #include "search/standard.h"
 #include "uci/commands.h"
 #include "uci/options.h"
@@ -35,6 +36,7 @@ void Fresh_Engine() {
   game_ply = 0;
   Clear_Position(position);
   engine_options = Engine_Options{.elo = engine_options.elo};
+  Helpers_Set(1);
 }
 
 bool Has_Word(const char* text, const char* wanted) {
@@ -54,6 +56,9 @@ void Prepare(std::size_t length) {
     const unsigned depth = unsigned(length) % 3 + 1;
     if (length > line_capacity - 1 - go_room) length = line_capacity - 1 - go_room;
     std::snprintf(line + length, go_room, " depth %u", depth);
+  } else if (!std::strcmp(first, "setoption") && Has_Word(line, "threads")) {
+    // A few threads search as many do, without a process full of them.
+    if (char* value = std::strstr(line, "value")) std::snprintf(value, 8, "value %u", unsigned(length) % 4 + 1);
   } else if (!std::strcmp(first, "setoption") && Has_Word(line, "hash")) {
     // Large tables only spend the fuzzer's time allocating and clearing.
     if (char* value = std::strstr(line, "value")) std::snprintf(value, 8, "value 2");

@@ -1,8 +1,6 @@
 // The transposition table: a move half and a score half per entry, each with its own key
 // check, depth, age and replacement rule.
 #pragma once
-#include <atomic>
-
 #include "board/move.h"
 #include "board/types.h"
 #include "search/ordering.h"
@@ -28,13 +26,14 @@ struct hash_entry {
 };
 static_assert(sizeof(hash_entry) == 24, "the sizing counts 24 bytes per entry");
 
+// Relaxed atomic accesses of a plain field: one load or store instruction each.
 template <class T>
 inline T Field(const T& field) {
-  return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+  return __atomic_load_n(&field, __ATOMIC_RELAXED);
 }
 template <class T>
 inline void Set_Field(T& field, T value) {
-  std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+  __atomic_store_n(&field, value, __ATOMIC_RELAXED);
 }
 
 inline u32 Score_Seal(i32 score, u8 flag, u8 depth, u8 age) {
