@@ -6,6 +6,7 @@ void Os_Workers_Resize(int) {}
 int Os_Workers() { return 0; }
 void Os_Workers_Run(void (*)(int)) {}
 void Os_Workers_Wait() {}
+long long Os_Thread_Microseconds() { return 0; }
 
 #elif defined(_WIN32)
 
@@ -81,6 +82,13 @@ void Os_Workers_Resize(int count) {
 
 int Os_Workers() { return pool.count; }
 
+long long Os_Thread_Microseconds() {
+  FILETIME creation, exit, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &creation, &exit, &kernel, &user)) return 0;
+  const auto ticks = [](const FILETIME& t) { return (long long)t.dwHighDateTime << 32 | t.dwLowDateTime; };
+  return (ticks(kernel) + ticks(user)) / 10;
+}
+
 void Os_Workers_Run(void (*job)(int)) {
   AcquireSRWLockExclusive(&pool.lock);
   pool.job = job;
@@ -91,6 +99,8 @@ void Os_Workers_Run(void (*job)(int)) {
 }
 
 #else
+
+#include <time.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -154,6 +164,12 @@ void Os_Workers_Resize(int count) {
 }
 
 int Os_Workers() { return The_Pool().count; }
+
+long long Os_Thread_Microseconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return (long long)t.tv_sec * 1000000 + t.tv_nsec / 1000;
+}
 
 void Os_Workers_Run(void (*job)(int)) {
   Pool& pool = The_Pool();

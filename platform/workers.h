@@ -12,3 +12,6 @@ int Os_Workers();
 void Os_Workers_Run(void (*job)(int index));
 // Returns once every worker has finished its job.
 void Os_Workers_Wait();
+// Processor time of the calling thread: what the main thread's clock counts while helpers
+// spend the process's time beside it.
+long long Os_Thread_Microseconds();

@@ -1,9 +1,10 @@
 #include "search/clock.h"
 
 #include "platform/os.h"
+#include "platform/workers.h"
 #include "search/polling.h"
 
-i64 Clock_Reading() { return Os_Process_Microseconds(); }
+i64 Clock_Reading() { return shared.thread_clock ? Os_Thread_Microseconds() : Os_Process_Microseconds(); }
 
 void Read_Clock() { shared.clock_now = Clock_Reading(); }
 

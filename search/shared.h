@@ -19,6 +19,7 @@ struct Shared_Search {
   i64 clock_now = 0;
   double time_limit = -30;   // hard limit of one iteration in seconds; not above 0: none
   i64 move_deadline = -1;    // wall microseconds; negative: no cap
+  bool thread_clock = false;  // with helpers the clock counts the main thread's time alone
 
   // Whether the end of input ends the running search as stop does: set for a search that
   // nothing but the host can end.

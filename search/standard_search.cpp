@@ -128,6 +128,7 @@ void Deepen_Standard(Search_Thread& t) {
   // then shared, in its sealed form.
   const bool threaded = legal > 0 && Helper_Count() > 0 && !strength.on;
   Hash_Seal(threaded);
+  shared.thread_clock = threaded;
   if (threaded) Helpers_Start(p, list, progress.limits.max_depth);
   MoveList sub;
   for (int d = 1; legal > 0;) {
