@@ -4,6 +4,8 @@ import re
 import subprocess
 import tempfile
 
+from session import Engine, run_session
+
 results = []
 
 
@@ -48,3 +50,21 @@ def bench_total(command, name, args, nodes, timeout=600):
           got.returncode == 0 and found is not None and int(found.group(1)) == nodes,
           f"exit status {got.returncode}, {found.group(0) if found else 'no total'}")
     return int(speed.group(1)) if speed else 0
+
+
+def threaded_search(engine, name):
+    """The standard mode at 4 threads: a search to a depth and one to a node limit, then go
+    infinite ended by stop."""
+    lines = [b"uci", b"setoption name Threads value 4", b"position startpos", b"go depth 8",
+             b"position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", b"go nodes 200000"]
+    out, status = run_session(list(engine) + ["--strict-uci"], lines, timeout=300)
+    moves = re.findall(rb"^bestmove \S+", out, re.M)
+    check(f"{name}: Threads 4 searches to a depth and to a node limit", status == 0 and len(moves) == 2,
+          f"exit status {status}, {moves}")
+    with Engine(list(engine), args=["--strict-uci"]) as e:
+        e.send(b"uci\nsetoption name Threads value 4\nposition startpos\ngo infinite\n")
+        deepened = e.wait_for(rb"^info depth 6 ", 120)
+        e.send(b"stop\n")
+        stopped = e.wait_for(rb"^bestmove ", 60)
+        _, status = e.finish()
+    check(f"{name}: Threads 4, go infinite ended by stop", deepened and stopped and status == 0, f"exit status {status}")

@@ -30,7 +30,7 @@ ROOT = HERE.parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "uci"))
 import test_process  # noqa: E402
 from session import mask_nps, run_session  # noqa: E402
-from foreign import bench_total, check, process_checks, summary  # noqa: E402
+from foreign import bench_total, check, process_checks, summary, threaded_search  # noqa: E402
 
 OUT = ROOT / "build-arm"
 SKIPPED = 77
@@ -213,6 +213,7 @@ def architecture(name, triplet, emulator, bits, native):
         speed = bench(run_under + [folder / f"tavrik-bench{bits}"], name, depth, nodes)
     bench(engine + ["bench"], f"{name} bench", *BENCHES[0])
     perft(folder / f"tavrik-perft{bits}", run_under, name)
+    threaded_search(engine, name)
     stop = worst_stop(engine)
     check(f"{name}: stop during go infinite answered within {STOP_LIMIT} s", stop is not None and stop <= STOP_LIMIT,
           f"worst {stop}")

@@ -30,7 +30,7 @@ ROOT = HERE.parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "uci"))
 import test_process  # noqa: E402
 from session import mask_nps, run_session, searches  # noqa: E402
-from foreign import bench_total, check, process_checks, summary  # noqa: E402
+from foreign import bench_total, check, process_checks, summary, threaded_search  # noqa: E402
 
 OUT = ROOT / "build-windows"
 SKIPPED = 77
@@ -248,6 +248,7 @@ def main():
         bench(engine + ["bench"], f"{name} bench")
         bench(engine + ["bench"], f"{name} bench", [BENCH_HASH], BENCH_HASH_NODES)
         perft(["wine", str(OUT / f"tavrik-perft{bits}.exe")], name, str(linux_dir / "tavrik-perft64"))
+        threaded_search(engine, name)
         sessions(engine, name, linux)
         strict_lines(engine, name, linux)
         # As with the latencies: wine on a loaded machine now and then stalls a process for
