@@ -2,7 +2,7 @@
 // it searches (any other line is dropped), so every other line waits here until the
 // search's `bestmove`; a search the page no longer wants is stopped and its late bestmove
 // is dropped, never played.
-import { parseInfo } from './uci.js';
+import { parseInfo, parseOption } from './uci.js';
 
 export class EngineHost {
   // open({ onLine, onDeath }) starts an engine and gives { send(line), terminate(), mode }.
@@ -12,6 +12,7 @@ export class EngineHost {
     this.engine = null;
     this.state = 'off'; // off, starting, ready, dead
     this.name = '';
+    this.advertised = new Map(); // the options the engine's uci answer lists, by lower-case name
     this.options = new Map(); // kept across restarts
     this.queue = []; // lines waiting for the engine to be idle
     this.search = null; // the search running: { onInfo, onBest, cancelled }
@@ -28,6 +29,7 @@ export class EngineHost {
       onDeath: reason => { if (this.engine === engine) this.onDeath(reason); },
     });
     this.engine = engine;
+    this.advertised = new Map();
     engine.send('uci');
   }
 
@@ -52,10 +54,16 @@ export class EngineHost {
     }
   }
 
-  // Kept and sent again to every new engine, at its uciok.
+  // The option as the engine lists it, or undefined.
+  option(name) {
+    return this.advertised.get(name.toLowerCase());
+  }
+
+  // Kept and sent again to every new engine, at its uciok (unless it lists no such option).
   setOption(name, value) {
+    if (this.options.get(name) === value && this.state === 'ready') return;
     this.options.set(name, value);
-    if (this.state === 'ready') this.command(`setoption name ${name} value ${value}`);
+    if (this.state === 'ready' && this.option(name)) this.command(`setoption name ${name} value ${value}`);
   }
 
   // A line for the engine once it is idle.
@@ -80,10 +88,13 @@ export class EngineHost {
     this.events.onRawLine?.(line);
     if (this.state === 'starting') {
       if (line.startsWith('id name ')) this.name = line.slice(8).trim();
+      const option = line.startsWith('option ') && parseOption(line);
+      if (option) this.advertised.set(option.name.toLowerCase(), option);
       if (line.trim() === 'uciok') {
         this.state = 'ready';
         this.mode = this.engine.mode;
-        for (const [name, value] of this.options) this.engine.send(`setoption name ${name} value ${value}`);
+        for (const [name, value] of this.options)
+          if (this.option(name)) this.engine.send(`setoption name ${name} value ${value}`);
         this.events.onReady?.(this.name);
         this.flush();
       }

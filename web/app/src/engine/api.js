@@ -1,6 +1,6 @@
 // The engine package's API behind the small face EngineHost wants: a handle at once, lines
 // sent before the engine runs held until it does, and one death report however it ends.
-import { createEngine, defaultMode } from '../../src/tavrik.js';
+import { createEngine, defaultMode } from '../../../src/tavrik.js';
 
 // The package's createEngine with its Worker script beside the page's script.
 export function startEngine(options = {}) {
@@ -27,7 +27,9 @@ export function openEngine({ onLine, onDeath }) {
       engine?.terminate();
     },
   };
+  // The standard form of the protocol: every line as UCI has it, mates in moves.
   startEngine({
+    args: ['--strict-uci'],
     onLine,
     onExit: ({ status, error }) => die(error ?? `it ended with exit status ${status}`),
   }).then(started => {
