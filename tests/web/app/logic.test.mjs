@@ -14,7 +14,7 @@ const { EngineHost } = await import(new URL('src/engine/host.js', app));
 const { Game, gameFromText } = await import(new URL('src/game/game.js', app));
 const { GameClock, formatClock } = await import(new URL('src/play/clock.js', app));
 const { levelsFor } = await import(new URL('src/play/levels.js', app));
-const { parseInfo, parseOption } = await import(new URL('src/engine/uci.js', app));
+const { parseInfo, parseOption } = await import(new URL('../../../web/src/uci.js', import.meta.url));
 const { formatScore, whiteScore, winChance } = await import(new URL('src/ui/format.js', app));
 const { markMoves } = await import(new URL('src/analysis/review.js', app));
 

@@ -29,7 +29,7 @@ export function openEngine({ onLine, onDeath }) {
   };
   // The standard form of the protocol: every line as UCI has it, mates in moves.
   startEngine({
-    args: ['--strict-uci'],
+    output: 'standard',
     onLine,
     onExit: ({ status, error }) => die(error ?? `it ended with exit status ${status}`),
   }).then(started => {

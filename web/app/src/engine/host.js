@@ -2,7 +2,7 @@
 // it searches (any other line is dropped), so every other line waits here until the
 // search's `bestmove`; a search the page no longer wants is stopped and its late bestmove
 // is dropped, never played.
-import { parseInfo, parseOption } from './uci.js';
+import { parseInfo, parseOption } from '../../../src/uci.js';
 
 export class EngineHost {
   // open({ onLine, onDeath }) starts an engine and gives { send(line), terminate(), mode }.

@@ -1,4 +1,5 @@
-// Reading the engine's lines: info lines and the options its `uci` answer lists.
+// Reading the engine's lines: info lines and the options its `uci` answer lists. For the
+// package's API and for the page.
 
 const NUMBERS = ['depth', 'seldepth', 'multipv', 'nodes', 'nps', 'hashfull', 'time', 'currmovenumber', 'tbhits'];
 
