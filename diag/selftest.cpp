@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/output.h"
+
 void Copy_Position(Bitboard& test, const Bitboard& position) {
   const u64 scratch = test.saved_piece_set;
   test = position;
@@ -11,11 +13,15 @@ void Copy_Position(Bitboard& test, const Bitboard& position) {
 namespace {
 
 void Report(const char* message) {
-  std::fputs(message, stdout);
-  std::fputc('\n', stdout);
+  Output_Write(message);
+  Output_Write("\n");
 }
 
-void Report_Indexed(const char* message, int n) { std::printf("%s%d\n", message, n); }
+void Report_Indexed(const char* message, int n) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%s%d\n", message, n);
+  Output_Write(text);
+}
 
 }  // namespace
 

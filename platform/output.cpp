@@ -6,6 +6,7 @@
 #include "platform/os.h"
 
 bool output_strict_lines = false;
+bool output_reply_words = false;
 
 namespace {
 
@@ -15,15 +16,44 @@ namespace {
 bool line_has_word = false;
 bool blank_held = false;
 
+// A line's first word is held until it is whole: a line that a UCI host would not know (a
+// warning, a diagnostic) goes out as an info string, which every host shows or skips.
+char first_word[16];
+std::size_t first_length = 0;
+bool first_pending = false;
+
+bool Is_Reply_Word(const char* word, std::size_t length) {
+  static const char* const replies[] = {"id", "uciok", "readyok", "bestmove", "copyprotection", "registration",
+                                        "info", "option"};
+  for (const char* r : replies)
+    if (std::strlen(r) == length && !std::memcmp(r, word, length)) return true;
+  return false;
+}
+
+void Release_First_Word() {
+  if (!Is_Reply_Word(first_word, first_length)) std::fputs("info string ", stdout);
+  std::fwrite(first_word, 1, first_length, stdout);
+  first_pending = false;
+}
+
 void Write_Strict(const char* text, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
     const char c = text[i];
     if (c == ' ') {
+      if (first_pending) Release_First_Word();
       blank_held = line_has_word;
     } else if (c == '\n') {
+      if (first_pending) Release_First_Word();
       if (line_has_word) std::fputc('\n', stdout);
       line_has_word = blank_held = false;
+    } else if (output_reply_words && !line_has_word) {
+      first_word[0] = c;
+      first_length = 1;
+      first_pending = line_has_word = true;
+    } else if (first_pending && first_length < sizeof first_word) {
+      first_word[first_length++] = c;
     } else {
+      if (first_pending) Release_First_Word();
       if (blank_held) std::fputc(' ', stdout);
       std::fputc(c, stdout);
       line_has_word = true;

@@ -8,6 +8,8 @@
 // This writer drops blanks at either end of a line and empty lines and writes one blank
 // between words; the search adds what only it knows (a time field, mates in moves).
 extern bool output_strict_lines;
+// With the strict form: a line that begins with no word of a UCI reply becomes an info string.
+extern bool output_reply_words;
 
 void Output_Write(const char* text, std::size_t length, bool flush);
 void Output_Write(const char* text);

@@ -1,6 +1,7 @@
 #include "search/clock.h"
 
 #include "platform/os.h"
+#include "search/polling.h"
 
 i64 iteration_start = 0;
 i64 clock_now = 0;
@@ -23,5 +24,8 @@ i64 go_wall_reading = 0;
 
 i64 Milliseconds_Since_Go() { return (Wall_Reading() - go_wall_reading) / 1000; }
 
-void Move_Cap_Start(i64 start, double seconds) { move_deadline = seconds < 0 ? -1 : start + i64(seconds * 1000000.0); }
+void Move_Cap_Start(i64 start, double seconds) {
+  move_deadline = seconds < 0 ? -1 : start + i64(seconds * 1000000.0);
+  Limit_Checks_Update();
+}
 

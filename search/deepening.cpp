@@ -12,6 +12,7 @@
 #include "search/output.h"
 #include "search/polling.h"
 #include "search/root.h"
+#include "search/root_moves.h"
 #include "search/state.h"
 
 Search_Limits Plan_Search(int white_to_move, u8 depth, u8 movestogo, u8 infinite, double wtime, double btime,
@@ -55,28 +56,17 @@ Search_Limits Plan_Search(int white_to_move, u8 depth, u8 movestogo, u8 infinite
   return l;
 }
 
+void Search_Start(Bitboard& p) {
+  p.value_white_material = u16(White_Material(p));
+  p.value_black_material = u16(Black_Material(p));
+  Full_Hash_Key(p);
+  Path_Keys_Reset();
+  search_path_keys[0] = p.hash_key;
+  stop_search = 0;
+  poll_counter = 0;
+}
+
 namespace {
-
-template <Color Us>
-void Generate_All(MoveList& list, const Bitboard& p) {
-  Generate_Captures<Us>(list, p);
-  Generate_Quiet<Us>(list, p);
-}
-
-// The first legal move in generation order, 0 when there is none.
-template <Color Us>
-Move First_Legal_Move(Bitboard& p) {
-  MoveList list;
-  Generate_All<Us>(list, p);
-  UndoRecord undo;
-  for (int i = 0; i < list.count; ++i) {
-    Make_Move<Us>(p, list.move, u8(i), undo);
-    const bool legal = !King_Attacked<Us>(p);
-    Unmake_Move<Us>(p, list.move, u8(i), undo);
-    if (legal) return list.move[i];
-  }
-  return 0;
-}
 
 template <Color Us>
 void Deepen(Bitboard& p, const Search_Limits& limits) {
@@ -141,13 +131,7 @@ void Test_Deepening(Bitboard& p, u8 depth, u8 movestogo, u8 infinite, double wti
   Move_Cap_Start(go_read, limits.move_cap);
   // Without a limit only the host can end the search; once its input is gone, nobody will.
   end_of_input_stops = depth == 255 && infinite;
-  p.value_white_material = u16(White_Material(p));
-  p.value_black_material = u16(Black_Material(p));
-  Full_Hash_Key(p);
-  Path_Keys_Reset();
-  search_path_keys[0] = p.hash_key;
-  stop_search = 0;
-  poll_counter = 0;
+  Search_Start(p);
   if (p.colour_move) Deepen<WHITE>(p, limits);
   else Deepen<BLACK>(p, limits);
   Test_Log_Close();

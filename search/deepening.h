@@ -12,5 +12,8 @@ struct Search_Limits {
 Search_Limits Plan_Search(int white_to_move, u8 depth, u8 movestogo, u8 infinite, double wtime, double btime,
                           double winc, double binc, double movetime);
 
+// The root's material, key and path, and the counters, as every search starts them.
+void Search_Start(Bitboard& position);
+
 void Test_Deepening(Bitboard& position, u8 depth, u8 movestogo, u8 infinite, double wtime, double btime, double winc,
                     double binc, double movetime);

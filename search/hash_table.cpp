@@ -43,9 +43,9 @@ u32 Hash_Entries_For(u16 megabytes) {
 }
 
 // A repeated `uci` replaces the table; the old one is released first.
-void Hash_Create() {
+void Hash_Create(u16 megabytes) {
   Hash_Free();
-  Allocate(1);
+  Allocate(megabytes);
 }
 
 void Hash_Resize(u16 megabytes) {

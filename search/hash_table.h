@@ -24,7 +24,8 @@ extern hash_entry* hash_table;
 extern u32 hash_mask;
 extern u8 hash_age;
 
-void Hash_Create();
+// A new table of the size (1 MB as `uci` makes it), replacing any old one.
+void Hash_Create(u16 megabytes = 1);
 void Hash_Resize(u16 megabytes);
 void Hash_Clear();
 void Hash_Free();

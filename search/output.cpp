@@ -5,71 +5,13 @@
 #include "board/bitboard.h"
 #include "platform/output.h"
 #include "search/clock.h"
+#include "search/line_text.h"
+#include "search/standard.h"
 
 i32 last_info_score = -999999999;
 u8 last_info_depth = 0;
 
 namespace {
-
-// Lines are assembled here and written in one piece.
-struct Line_Text {
-  char text[4096];
-  int length;
-};
-
-void Put(Line_Text& t, const char* s) {
-  while (*s && t.length < int(sizeof t.text) - 1) t.text[t.length++] = *s++;
-}
-
-void Put(Line_Text& t, char c) {
-  if (t.length < int(sizeof t.text) - 1) t.text[t.length++] = c;
-}
-
-void Put_Number(Line_Text& t, long long n) {
-  char digits[24];
-  std::snprintf(digits, sizeof digits, "%lld", n);
-  Put(t, digits);
-}
-
-void Put_Square(Line_Text& t, int s) {
-  Put(t, Letter_From_File(s % 8));
-  Put_Number(t, s / 8 + 1);
-}
-
-void Put_Squares(Line_Text& t, Move m) {
-  Put_Square(t, From_Square(m));
-  Put_Square(t, To_Square(m));
-}
-
-// Promotion letter for promotions; for the root line a blank for every kind but en passant.
-void Put_Move(Line_Text& t, Move m, bool root_suffix) {
-  Put_Squares(t, m);
-  const int kind = Move_Kind(m);
-  if (Is_Promotion(kind)) Put(t, Letter_From_Piece(Promoted_Piece(kind)));
-  else if (root_suffix && kind != taking_passage) Put(t, ' ');
-}
-
-// The score from the side to move's point of view; a mate counts the plies of the line, or in
-// the strict form the moves: (plies + 1) / 2, the mating move counted whole.
-void Put_Score(Line_Text& t, i32 score, int white, int length) {
-  const i32 s = white ? score : -score;
-  const int figure = output_strict_lines ? (length + 1) / 2 : length;
-  if (s > MATE_THRESHOLD) {
-    Put(t, " score mate ");
-    Put_Number(t, figure);
-  } else if (s < -MATE_THRESHOLD) {
-    Put(t, " score mate ");
-    Put_Number(t, -figure);
-  } else {
-    Put(t, " score cp ");
-    Put_Number(t, s);
-  }
-}
-
-void Write(Line_Text& t, bool flush) {
-  Output_Write(t.text, std::size_t(t.length), flush);
-  t.length = 0;
-}
 
 Line_Text out;
 
@@ -81,7 +23,7 @@ void Put_Search_Figures(Line_Text& t, int depth, const PV_line& line, i32 score,
   Put_Number(t, depth);
   Put(t, " seldepth ");
   Put_Number(t, line.length);
-  Put_Score(t, score, white, line.length);
+  Put_Score(t, score, white, line.length, output_strict_lines);
   Put(t, " nodes ");
   Put_Number(t, As_I32(nodes));
   if (output_strict_lines) {
@@ -100,7 +42,33 @@ void Put_Line(Line_Text& t, const PV_line& line, bool root_suffix) {
 
 }  // namespace
 
+namespace {
+
+// The standard mode names the root move under search once a search has run a while, and a
+// new best line within a depth when it searches one line only.
+void Standard_Currmove(Move m, int currmovenumber, int depth) {
+  if (Milliseconds_Since_Go() >= 3000) Info_Standard_Currmove(m, currmovenumber, depth);
+}
+
+void Standard_Root_Line(int white, const PV_line& line, int depth, i32 score) {
+  static Move last_move = 0;
+  static i32 last_score = 0;
+  static int last_depth = 0;
+  if (standard_go.multipv > 1 || standard_go.strength.on || line.length == 0) return;
+  if (line.move[0] == last_move && score == last_score && depth == last_depth) return;
+  last_move = line.move[0], last_score = score, last_depth = depth;
+  if (Milliseconds_Since_Go() < 1000) return;
+  Root_Line r;
+  Copy_Line(r.line, line);
+  r.score = score;
+  r.depth = depth;
+  Info_Standard_Line(r, 1, white);
+}
+
+}  // namespace
+
 void Info_Currmove(const MoveList& list, int currmovenumber, u8 index, int depth) {
+  if (standard_mode) return Standard_Currmove(list.move[index], currmovenumber, depth);
   Put(out, "info currmove ");
   Put_Squares(out, list.move[index]);
   Put(out, " currmovenumber ");
@@ -112,6 +80,7 @@ void Info_Currmove(const MoveList& list, int currmovenumber, u8 index, int depth
 }
 
 void Info_Root_Line(int white, const PV_line& line, u64 nodes, int depth, i32 score) {
+  if (standard_mode) return Standard_Root_Line(white, line, depth, score);
   if (score == last_info_score) {
     Put(out, '\n');
     if (depth == last_info_depth) {

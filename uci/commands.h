@@ -18,6 +18,10 @@ Go_Parameters Parse_Go_Line(const char* line);
 // The standard mode (--strict-uci, or the program built as `tavrik`): everything the UCI
 // protocol describes beside the design's dialogue, which stays the default.
 void Select_Standard_Mode();
+void Standard_Engine_Init();  // keys and a table of the Hash option's size
+bool Handle_Standard_Command(Bitboard& position, const char* line);
+int Standard_Command_Loop();
+void Standard_Go_Command(Bitboard& position, const char* line);
 
 // Keys and the default table, as `uci` sets them up.
 void Engine_Init();

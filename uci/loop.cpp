@@ -4,6 +4,7 @@
 
 #include "board/zobrist.h"
 #include "search/hash_table.h"
+#include "search/standard.h"
 #include "uci/commands.h"
 #include "platform/line_reader.h"
 #include "platform/output.h"
@@ -16,8 +17,6 @@ char line_buffer[65534];
 Bitboard position;
 
 }  // namespace
-
-void Select_Standard_Mode() { output_strict_lines = true; }
 
 void Engine_Init() {
   Zobrist_Init();
@@ -60,6 +59,7 @@ bool Handle_Command(Bitboard& p, const char* line) {
 }
 
 int Command_Loop() {
+  if (standard_mode) return Standard_Command_Loop();
   Clear_Position(position);
   while (Read_Line(line_buffer, sizeof line_buffer) == Read_Status::line)
     if (!Handle_Command(position, line_buffer)) return 1;

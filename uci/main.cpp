@@ -1,5 +1,5 @@
-// tavrik64 / tavrik32: a UCI engine on standard input and output. The arguments are for what
-// a GUI's engine dialog or a test framework passes; the UCI session itself takes none.
+// tavrik64 / tavrik32, and tavrik in the standard mode: a UCI engine on standard input and
+// output. The arguments are for what a GUI's engine dialog or a test framework passes.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -15,9 +15,10 @@ namespace {
 const char usage[] =
     "usage: %s [--strict-uci] | %s bench [DEPTH [HASH]] | %s --help\n"
     "A UCI chess engine: a GUI starts it and talks UCI on standard input and output.\n"
-    "  --strict-uci   write every line in the standard form: one blank between words,\n"
-    "                 no empty lines, a time field on info lines with a score, mates in\n"
-    "                 moves; for GUIs that read no other (ChessX, Scid)\n"
+    "  --strict-uci   the standard mode (the program tavrik starts in it): the protocol's\n"
+    "                 options (Hash, MultiPV, Ponder, UCI_LimitStrength, UCI_Elo, Move\n"
+    "                 Overhead, Clear Hash), go with nodes, mate, ponder and searchmoves,\n"
+    "                 and every line in the standard form\n"
     "  bench [DEPTH [HASH]]\n"
     "                 search the bench positions to DEPTH (1 to 50, default %d) with a\n"
     "                 table of HASH megabytes (1 to 1024, default 1), print the node\n"

@@ -4,6 +4,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/zobrist.h"
+#include "platform/output.h"
 #include "uci/commands.h"
 
 namespace {
@@ -32,7 +33,7 @@ void Apply(Bitboard& p, const char* text) {
     else found += int(at - letters);
   }
   if (found < 0) {
-    std::fputs("WARNING ! moves error\n", stdout);
+    Output_Write("WARNING ! moves error\n");
     return;
   }
   UndoRecord undo;
@@ -57,7 +58,9 @@ void Position_Command(Bitboard& p, const char* line) {
     std::memcpy(fen_text, fen, length);
     fen_text[length] = 0;
     if (const char* problem = FEN_Problem(fen_text)) {
-      std::printf("WARNING ! fen error: %s\n", problem);
+      char text[256];
+      std::snprintf(text, sizeof text, "WARNING ! fen error: %s\n", problem);
+      Output_Write(text);
       return;
     }
     Read_FEN(p, fen_text);
@@ -80,7 +83,7 @@ void Position_Command(Bitboard& p, const char* line) {
     }
     at += taken;
     if (taken < 4) {
-      std::fputs("WARNING ! moves error\n", stdout);  // a token cut short by the end of the line
+      Output_Write("WARNING ! moves error\n");  // a token cut short by the end of the line
     } else {
       if (*at && *at != ' ') text[5] = *at++;
       Apply_Move_Text(p, text);

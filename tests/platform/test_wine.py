@@ -29,7 +29,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "uci"))
 import test_process  # noqa: E402
-from session import mask_nps, mask_time, run_session, strict_form  # noqa: E402
+from session import mask_nps, run_session, searches  # noqa: E402
 from foreign import bench_total, check, process_checks, summary  # noqa: E402
 
 OUT = ROOT / "build-windows"
@@ -88,13 +88,13 @@ def sessions(engine, name, linux):
                   f"{len(got)} bytes, {len(expected)} expected")
 
 
-def strict_lines(engine, name):
-    # --strict-uci writes the standard form, through the same binary output and wall clock.
+def strict_lines(engine, name, linux):
+    # --strict-uci selects the standard mode: the Linux program's searches, in the standard form.
     case = ROOT / "tests" / "uci" / "transcripts" / "01-start-depth6"
-    lines = case.with_suffix(".uci").read_bytes().splitlines()
-    want = strict_form(case.with_suffix(".out").read_bytes())
+    lines = [b"setoption name MultiPV value 2"] + case.with_suffix(".uci").read_bytes().splitlines()
+    want, _ = run_session([linux, "--strict-uci"], lines, timeout=120)
     got, _ = run_session(engine + ["--strict-uci"], lines, timeout=120)
-    check(f"{name}: --strict-uci on {case.name}", mask_time(mask_nps(got)) == want and
+    check(f"{name}: --strict-uci on {case.name}", searches(got, True) == searches(want, True) and
           re.search(rb" \n|\r", got) is None, f"{len(got)} bytes")
 
 
@@ -249,7 +249,7 @@ def main():
         bench(engine + ["bench"], f"{name} bench", [BENCH_HASH], BENCH_HASH_NODES)
         perft(["wine", str(OUT / f"tavrik-perft{bits}.exe")], name, str(linux_dir / "tavrik-perft64"))
         sessions(engine, name, linux)
-        strict_lines(engine, name)
+        strict_lines(engine, name, linux)
         # As with the latencies: wine on a loaded machine now and then stalls a process for
         # good, so a failed check is tried once more.
         process_checks(engine, name, PROCESS_CHECKS, tries=2)

@@ -12,7 +12,7 @@ import tempfile
 import threading
 import time
 
-from session import command, mask_nps, mask_time, strict_form
+from session import Engine, command, mask_nps, mask_time, run, searches
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 from checks import expect, expect_equal, run_checks  # noqa: E402
@@ -24,92 +24,6 @@ ID = (b"id name Tavrik_j3_8_Beta_28_11_2010 ZV\n"
 READY = b"readyok \n\n"
 TEST_LOG = "_TEST_DEEPENING.txt"
 TIMEOUT = 60
-
-
-class Engine:
-    """One engine process whose output is collected by a thread, so that input can be sent
-    while earlier answers are still awaited."""
-
-    def __init__(self, engine, cwd=None, user=None, args=()):
-        self.own_dir = tempfile.TemporaryDirectory() if cwd is None else None
-        extra = {"user": user, "group": user} if user is not None else {}
-        self.proc = subprocess.Popen([*command(engine), *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, cwd=cwd or self.own_dir.name, **extra)
-        self.out = bytearray()
-        self.cond = threading.Condition()
-        self.ended = False
-        self.thread = threading.Thread(target=self._read, daemon=True)
-        self.thread.start()
-
-    def _read(self):
-        while True:
-            chunk = os.read(self.proc.stdout.fileno(), 65536)
-            with self.cond:
-                if not chunk:
-                    self.ended = True
-                else:
-                    self.out.extend(chunk)
-                self.cond.notify_all()
-            if not chunk:
-                return
-
-    def send(self, data):
-        self.proc.stdin.write(data)
-        self.proc.stdin.flush()
-
-    def wait_for(self, pattern, timeout=TIMEOUT):
-        """True once the output matches pattern (bytes regex, multi-line), False if the output
-        ends or the time runs out first."""
-        with self.cond:
-            self.cond.wait_for(lambda: re.search(pattern, bytes(self.out), re.M) or self.ended, timeout)
-            return re.search(pattern, bytes(self.out), re.M) is not None
-
-    def processor_seconds(self):
-        """Processor time the ended process used (after finish)."""
-        return self.usage.ru_utime + self.usage.ru_stime
-
-    def output(self):
-        with self.cond:
-            return bytes(self.out)
-
-    def finish(self, timeout=TIMEOUT):
-        """Closes standard input and returns (whole output, exit status)."""
-        try:
-            self.proc.stdin.close()
-        except BrokenPipeError:
-            pass
-        # Reaped by hand for its resource usage, within the same time limit as a wait.
-        give_up = time.monotonic() + timeout
-        while True:
-            pid, raw, self.usage = os.wait4(self.proc.pid, os.WNOHANG)
-            if pid:
-                break
-            if time.monotonic() > give_up:
-                raise subprocess.TimeoutExpired(self.proc.args, timeout)
-            time.sleep(0.01)
-        self.proc.returncode = status = os.waitstatus_to_exitcode(raw)
-        self.thread.join(timeout)
-        return self.output(), status
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *problem):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
-        if self.own_dir:
-            self.own_dir.cleanup()
-
-
-def run(engine, data, cwd=None, args=()):
-    """Writes data in one piece, closes standard input and returns (output, exit status)."""
-    with Engine(engine, cwd, args=args) as e:
-        try:
-            e.send(data)
-        except BrokenPipeError:
-            pass
-        return e.finish()
 
 
 # ---------------------------------------------------------------- exit status and reading
@@ -323,27 +237,41 @@ ARGUMENT_SESSION = (b"uci\nisready\nposition startpos\ngo depth 4\n"
                     b"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1\ngo depth 3\n")
 
 
+def standard_program(engine):
+    """The standard program built beside this one: tavrik for the build's own word size,
+    tavrik-i386 for the i386 programs of an x86-64 build."""
+    if not isinstance(engine, str):
+        return None
+    path = pathlib.Path(engine)
+    name = {"tavrik64": "tavrik", "tavrik32": "tavrik-i386" if (path.parent / "tavrik64").exists() else "tavrik"}
+    other = path.with_name(name.get(path.name, ""))
+    return str(other) if path.name in name and other.exists() else None
+
+
 def strict_uci(engine):
     plain, status = run(engine, ARGUMENT_SESSION)
     expect_equal(status, 0, "exit status")
-    strict, status = run(engine, ARGUMENT_SESSION, args=["--strict-uci"])
+    session = b"setoption name Hash value 1\n" + ARGUMENT_SESSION
+    strict, status = run(engine, session, args=["--strict-uci"])
     expect_equal(status, 0, "exit status with --strict-uci")
     expect(b"uciok \n" in plain and b" \n" in plain.replace(b"uciok \n", b""), "the default lost its trailing blanks")
-    expect_equal(mask_time(mask_nps(strict)), strict_form(mask_nps(plain)), "--strict-uci output")
-    fatal = "освобождать нечего\n".encode("cp1251")
-    expect_equal(run(engine, b"setoption name Hash value 1\n", args=["--strict-uci"]), (fatal, 1),
-                 "the table message with --strict-uci")
+    expect_equal(searches(strict, True), searches(plain, False), "the standard mode's searches")
+    other = standard_program(engine)
+    if other:
+        out, status = run(other, session)
+        expect_equal((mask_time(mask_nps(out)), status), (mask_time(mask_nps(strict)), 0), f"{other} without a flag")
 
 
 def arguments(engine):
-    plain, _ = run(engine, ARGUMENT_SESSION)
+    session = b"setoption name Hash value 1\n" + ARGUMENT_SESSION
+    strict, _ = run(engine, session, args=["--strict-uci"])
     with Engine(engine, args=["--frobnicate", "--strict-uci"]) as e:
-        e.send(ARGUMENT_SESSION)
+        e.send(session)
         out, status = e.finish()
         errors = e.proc.stderr.read()
     expect_equal(status, 0, "exit status with an unknown argument")
     expect_equal(errors, b"WARNING ! unknown argument ignored: --frobnicate\n", "warning")
-    expect_equal(mask_time(mask_nps(out)), strict_form(mask_nps(plain)), "output with an unknown argument")
+    expect_equal(mask_time(mask_nps(out)), mask_time(mask_nps(strict)), "output with an unknown argument")
     help_run = subprocess.run([*command(engine), "--help"], capture_output=True, timeout=TIMEOUT)
     expect_equal(help_run.returncode, 0, "--help status")
     expect(b"--strict-uci" in help_run.stdout and b"bench [DEPTH [HASH]]" in help_run.stdout, "usage text")

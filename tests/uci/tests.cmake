@@ -3,8 +3,8 @@ foreach(arch ${ARCHES})
   add_test(NAME uci_sessions_${arch}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/run_transcripts.py
             $<TARGET_FILE:tavrik${arch}> ${CMAKE_CURRENT_LIST_DIR}/sessions)
-  add_test(NAME uci_strict_${arch}
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_strict.py $<TARGET_FILE:tavrik${arch}>)
+  add_test(NAME uci_standard_${arch}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_standard.py $<TARGET_FILE:tavrik${arch}>)
   add_test(NAME uci_process_${arch}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_process.py $<TARGET_FILE:tavrik${arch}>)
 endforeach()

@@ -1,0 +1,64 @@
+#include "search/strength.h"
+
+#include <cmath>
+
+namespace {
+
+// Measured points of the scale; between them the node budget is interpolated on a log scale
+// and the margin linearly. The top point is the full search.
+struct Level {
+  int elo;
+  double nodes;
+  int lines;
+  i32 margin;
+};
+constexpr Level levels[] = {
+    {800, 40, 4, 160}, {1100, 150, 4, 110}, {1400, 700, 3, 60}, {1700, 5000, 2, 25}, {1900, 0, 1, 0},
+};
+constexpr int level_count = int(sizeof levels / sizeof levels[0]);
+
+u64 Mix(u64 x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+}  // namespace
+
+Strength_Setting Strength_For_Elo(int elo) {
+  Strength_Setting s;
+  if (elo >= strength_elo_max) return s;
+  if (elo < strength_elo_min) elo = strength_elo_min;
+  int i = 0;
+  while (i + 2 < level_count && elo >= levels[i + 1].elo) ++i;
+  const Level& a = levels[i];
+  const Level& b = levels[i + 1];
+  const double t = double(elo - a.elo) / double(b.elo - a.elo);
+  s.on = true;
+  // The top point has no budget: towards it the budget grows to ten times the last one.
+  const double b_nodes = b.nodes > 0 ? b.nodes : a.nodes * 10;
+  s.nodes = u64(std::exp(std::log(a.nodes) + t * (std::log(b_nodes) - std::log(a.nodes))));
+  s.lines = t < 0.5 ? a.lines : b.lines > 1 ? b.lines : 2;
+  s.margin = i32(a.margin + t * (b.margin - a.margin));
+  s.seed = 0x7461767269ull;
+  return s;
+}
+
+int Choose_Line(const Root_Line* lines, int count, const Strength_Setting& s, u64 key, int white) {
+  if (!s.on || count < 2 || s.margin <= 0) return 0;
+  const i32 best = white ? lines[0].score : -lines[0].score;
+  int chosen = 0;
+  i32 chosen_value = best;
+  u64 r = Mix(s.seed ^ key);
+  for (int i = 0; i < count; ++i) {
+    const i32 v = white ? lines[i].score : -lines[i].score;
+    r = Mix(r);
+    if (best - v > s.margin) continue;
+    // Each line gets a bonus of up to the margin: one that trails by d wins when its bonus
+    // beats the others' by d, so near-equal moves vary and a far worse one never comes.
+    const i32 value = v + i32(r % u64(s.margin + 1));
+    if (value > chosen_value) chosen_value = value, chosen = i;
+  }
+  return chosen;
+}
