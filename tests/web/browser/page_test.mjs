@@ -250,11 +250,15 @@ async function pgnOut(page, browser) {
     && fs.readFileSync(path.join(downloads, saved), 'utf8') === copied, String(saved));
 }
 
-// A game as `side` at 1 minute: `count` moves of ours on the board, each answered legally.
-async function game(page, side, count) {
+// A game as `side` at 1 minute at a level (the last: full strength): `count` moves of ours
+// on the board, each answered legally.
+async function game(page, side, count, level = -1) {
   await page.click('#new-game');
   if (await page.$eval('#confirm', e => e.open)) await page.click('#confirm-yes');
   await page.select('#side', side);
+  const levels = await page.$$eval('#level option', l => l.map(e => [e.value, e.textContent]));
+  const [value, label] = levels.at(level);
+  await page.select('#level', value);
   await page.select('#time-control', '60+0');
   await page.click('#start-game');
   const start = await state(page);
@@ -279,7 +283,7 @@ async function game(page, side, count) {
   }
   const end = await state(page);
   const problem = legalGame(start.startFen, end.moves);
-  check(`a game as ${side} at full strength: ${count} moves of ours on the board, each answered with a legal move`,
+  check(`a game as ${side} at ${label}: ${count} moves of ours on the board, each answered with a legal move`,
     !problem && end.moves.length === start.moves.length + 2 * count + (side === 'black' ? 1 : 0),
     problem ?? end.moves.join(' '));
   const engineClock = await text(page, `#clock-${side === 'white' ? 'black' : 'white'} .time`);
@@ -318,6 +322,14 @@ async function reviewGame(page) {
   await page.mouse.click(box.x + box.width * 0.5, box.y + box.height / 2);
   check('a click on the graph goes to the move', Math.abs((await state(page)).moves.length - 4) <= 1, String((await state(page)).moves.length));
   await page.screenshot({ path: path.join(artifacts, 'web-review.png') });
+  // The page at 1280 px: a reviewed game, analysed with three lines.
+  await page.select('#multipv', '3');
+  await page.keyboard.press('ArrowLeft');
+  await page.click('#analyse');
+  await page.waitForFunction(() => [...document.querySelectorAll('#lines li .pv')].filter(e => e.textContent.split(' ').length > 8).length === 3,
+    { timeout: 20000 }).catch(() => {});
+  await page.screenshot({ path: path.join(artifacts, 'web-1280.png') });
+  await page.click('#analyse');
   // A second review can be stopped half way.
   await load(page, `${longGame(60).pgn} *`);
   await page.click('#review');
@@ -431,9 +443,8 @@ async function scriptedPlay(page) {
   const clocks = await page.evaluate(() => ['white', 'black'].map(c => document.getElementById(`clock-${c}`).getBoundingClientRect().bottom));
   const boardBox = await page.$eval('#cg', e => { const r = e.getBoundingClientRect(); return { top: r.top, bottom: r.bottom, width: r.width }; });
   check('defect 4: at 390 px both clocks are in the viewport, one above and one below the board',
-    clocks.every(bottom => bottom <= 844) && Math.min(...clocks) <= boardBox.top && Math.max(...clocks) > boardBox.bottom
+    clocks.every(bottom => bottom <= 844 && bottom > 0) && Math.min(...clocks) <= boardBox.top && Math.max(...clocks) > boardBox.bottom
       && boardBox.width >= 380, JSON.stringify({ clocks, boardBox }));
-  await page.screenshot({ path: path.join(artifacts, 'web-390.png') });
   await page.setViewport({ width: 1280, height: 900 });
 
   // Defect 6: New game mid-game asks first.
@@ -535,7 +546,10 @@ try {
   await badInput(page);
   await moveList(page);
   await pgnOut(page, browser);
-  await game(page, 'white', 3);
+  const levels = await page.$$eval('#level option', l => l.map(e => e.textContent));
+  check(`the real engine's levels: ${levels.join(', ')}`, levels.length === 9 || levels.join() === 'Full strength');
+  await game(page, 'white', 3, 0);
+  await game(page, 'black', 2);
   await takeBackWhileThinking(page);
   await reviewGame(page);
   await death(page);
@@ -559,6 +573,17 @@ try {
   check('at 390 px nothing is wider than the screen', await phone.page.evaluate(() => document.documentElement.scrollWidth) <= 390,
     String(await phone.page.evaluate(() => document.documentElement.scrollWidth)));
   await phone.page.click('#analyse');
+  await load(phone.page, '1. e4 e5 2. Nf3 Nc6 3. Bb5');
+  await phone.page.select('#side', 'black');
+  await phone.page.click('#start-game');
+  await phone.page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Your move'), { timeout: 20000 });
+  const clockBoxes = await phone.page.evaluate(() => ['white', 'black', 'cg'].map(c => {
+    const r = document.getElementById(c === 'cg' ? c : `clock-${c}`).getBoundingClientRect();
+    return [Math.round(r.top), Math.round(r.bottom)];
+  }));
+  check('defect 4 with the real engine: a game started at 390 px shows the board and both clocks',
+    clockBoxes.every(([top, bottom]) => top >= 0 && bottom <= 844), JSON.stringify(clockBoxes));
+  await phone.page.screenshot({ path: path.join(artifacts, 'web-390.png') });
   check('no script errors on the phone', phone.errors.length === 0, phone.errors.join('; '));
   await phone.context.close();
   await phoneServer.close();
@@ -568,7 +593,6 @@ try {
   await scriptedAnalysis(fake.page);
   await fake.page.click('#analyse');
   await fake.page.waitForFunction(() => document.querySelector('#lines li .pv')?.textContent, { timeout: 20000 });
-  await fake.page.screenshot({ path: path.join(artifacts, 'web-1280.png') });
   await fake.page.click('#analyse');
   await scriptedPlay(fake.page);
   check('no script errors with the scripted engine', fake.errors.length === 0, fake.errors.join('; '));

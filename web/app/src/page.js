@@ -292,6 +292,9 @@ async function startGame() {
   $('play-message').textContent = '';
   play.clock?.start(game.pos.turn);
   if (orientation !== human) setOrientation(human);
+  // On a phone the buttons are below the board: the board and both clocks come into view.
+  const top = $('board-side').getBoundingClientRect().top;
+  if (top < 0 || top > window.innerHeight / 2) $('board-side').scrollIntoView({ block: 'start' });
   generation++;
   const outcome = game.outcome();
   if (outcome) endGame(outcome);

@@ -2,8 +2,9 @@
 // and the moves that lost the most winning chances marked as the large sites do.
 import { winChance } from '../ui/format.js';
 
-// Per position: a search of a fixed time.
-export const REVIEW_GO = 'go movetime 300';
+// Per position: a search of a fixed number of nodes (about a tenth of a second here), the
+// same on a fast machine as on a slow one.
+export const REVIEW_GO = 'go nodes 300000';
 
 // Win percent lost by a move, from which on it is marked.
 const MARKS = [[30, 'blunder'], [20, 'mistake'], [10, 'inaccuracy']];
