@@ -1,22 +1,36 @@
-// The page's logic without a browser: the UCI dialogue with a scripted engine, the rules
-// around the board, the clocks and the text of scores.
+// The page's logic without a browser: the UCI dialogue with a scripted engine, the game
+// tree and its PGN, the clocks, the levels, the review's marks and the text of scores.
 // Exits 77 (skipped) when the page's libraries are not installed (web/app/build.sh does it).
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const app = new URL('../../../web/app/', import.meta.url);
-if (!fs.existsSync(new URL('node_modules/chessops/package.json', app))) {
+if (!fs.existsSync(new URL('node_modules/chessops/package.json', app)) || !fs.existsSync(new URL('node_modules/esbuild/package.json', app))) {
   console.log('skipped: the page\'s libraries are missing (web/app/build.sh installs them with npm ci)');
   process.exit(77);
 }
-const { EngineHost } = await import(new URL('src/engine/host.js', app));
-const { Game, gameFromText } = await import(new URL('src/game/game.js', app));
-const { GameClock, formatClock } = await import(new URL('src/play/clock.js', app));
-const { levelsFor } = await import(new URL('src/play/levels.js', app));
+// The page's modules are TypeScript: each bundled by the page's esbuild for Node first.
+const esbuild = createRequire(new URL('package.json', app))('esbuild');
+const bundles = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrik-logic-'));
+process.on('exit', () => fs.rmSync(bundles, { recursive: true, force: true }));
+async function load(entry) {
+  const outfile = path.join(bundles, entry.replaceAll('/', '_') + '.mjs');
+  await esbuild.build({ entryPoints: [fileURLToPath(new URL(entry, app))], bundle: true, format: 'esm', platform: 'node',
+    outfile, logLevel: 'warning' });
+  return import(pathToFileURL(outfile).href);
+}
+const { EngineHost } = await load('src/engine/host.ts');
+const { Game, gameFromText } = await load('src/game/game.ts');
+const { GameClock, formatClock } = await load('src/play/clock.ts');
+const { levelsFor } = await load('src/play/levels.ts');
 const { parseInfo, parseOption } = await import(new URL('../../../web/src/uci.js', import.meta.url));
-const { formatScore, whiteScore, winChance } = await import(new URL('src/ui/format.js', app));
-const { markMoves } = await import(new URL('src/analysis/review.js', app));
+const { formatScore, whiteScore, winChance } = await load('src/ui/format.ts');
+const { markMoves } = await load('src/analysis/review.ts');
 
 // An engine that records what it is sent; the test speaks its lines.
 function scriptedEngine() {

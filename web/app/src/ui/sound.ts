@@ -1,19 +1,19 @@
 // Move and capture sounds made in the page with the Web Audio API (no sound files), and
 // the mute switch, remembered across visits.
-let context = null;
+let context: AudioContext | null = null;
 let muted = localStorage.getItem('tavrik-muted') === '1';
 
-export function isMuted() {
+export function isMuted(): boolean {
   return muted;
 }
 
-export function setMuted(value) {
+export function setMuted(value: boolean): void {
   muted = value;
   localStorage.setItem('tavrik-muted', value ? '1' : '0');
 }
 
 // A short knock: a move is a higher, softer one, a capture a lower, harder one.
-export function playSound(kind) {
+export function playSound(kind: 'move' | 'capture'): void {
   if (muted || typeof AudioContext !== 'function') return;
   context ??= new AudioContext();
   const now = context.currentTime;

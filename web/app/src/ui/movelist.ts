@@ -1,25 +1,28 @@
 // The moves of the game as text: the main line in bold, variations in brackets after the
 // move they replace. Every move is a button-like span with its node's id.
-import { moveNumber } from '../game/game.js';
+import { moveNumber, type Game, type GameNode, type MoveNode } from '../game/game.ts';
+import type { Mark } from '../analysis/review.ts';
+import { span } from '../dom.ts';
 
-const GLYPHS = { inaccuracy: '?!', mistake: '?', blunder: '??' };
+const GLYPHS: Record<Mark, string> = { inaccuracy: '?!', mistake: '?', blunder: '??' };
 
-export function renderMoveList(container, game, marks = new Map()) {
+export function renderMoveList(container: HTMLElement, game: Game, marks: Map<number, Mark> = new Map()): void {
   const fragment = document.createDocumentFragment();
   line(fragment, game.root.children[0], true, 0, marks);
   container.replaceChildren(fragment);
-  const current = container.querySelector(`[data-id="${game.node.id}"]`);
+  const current = container.querySelector<HTMLElement>(`[data-id="${game.node.id}"]`);
   for (const element of container.querySelectorAll('.current')) element.classList.remove('current');
   current?.classList.add('current');
   keepInView(container, current);
 }
 
-function line(into, node, opensLine, depth, marks) {
-  for (; node; node = node.children[0]) {
+function line(into: ParentNode, start: GameNode | undefined, opensLine: boolean, depth: number, marks: Map<number, Mark>): void {
+  for (let at = start; at; at = at.children[0]) {
+    const node = at as MoveNode;
     const number = moveNumber(node, opensLine);
     if (number) into.append(span('number', number));
     const move = span('move', node.move.san);
-    move.dataset.id = node.id;
+    move.dataset.id = String(node.id);
     const mark = marks.get(node.id);
     if (mark) {
       move.classList.add(mark);
@@ -40,15 +43,8 @@ function line(into, node, opensLine, depth, marks) {
   }
 }
 
-function span(className, text) {
-  const element = document.createElement('span');
-  element.className = className;
-  element.textContent = text;
-  return element;
-}
-
 // Scrolls the list, never the page, so that the current move shows whole.
-function keepInView(container, element) {
+function keepInView(container: HTMLElement, element: HTMLElement | null): void {
   if (!element) {
     container.scrollTop = 0;
     return;

@@ -1,13 +1,13 @@
 // A question in the page's own dialog; resolves true when the user agrees.
-export function confirmAction(text, yes, no) {
-  const dialog = document.getElementById('confirm');
-  document.getElementById('confirm-text').textContent = text;
-  const yesButton = document.getElementById('confirm-yes');
-  const noButton = document.getElementById('confirm-no');
+export function confirmAction(text: string, yes: string, no: string): Promise<boolean> {
+  const dialog = document.getElementById('confirm') as HTMLDialogElement;
+  document.getElementById('confirm-text')!.textContent = text;
+  const yesButton = document.getElementById('confirm-yes') as HTMLButtonElement;
+  const noButton = document.getElementById('confirm-no') as HTMLButtonElement;
   yesButton.textContent = yes;
   noButton.textContent = no;
   return new Promise(resolve => {
-    const done = answer => {
+    const done = (answer: boolean) => {
       yesButton.onclick = noButton.onclick = dialog.oncancel = null;
       dialog.close();
       resolve(answer);
