@@ -32,7 +32,7 @@ node_modules/.bin/tsc -p . || { echo "build.sh: the page's code does not type-ch
 version_define="TAVRIK_VERSION=$(node -p 'JSON.stringify(require("../package.json").version)')"
 esbuild=(node_modules/.bin/esbuild --bundle --minify --log-level=warning)
 rm -f "$out"/app.js "$out"/page.js "$out"/chunk-*.js
-"${esbuild[@]}" src/main.ts src/page.ts --splitting --format=esm --target=es2020 \
+"${esbuild[@]}" src/main.ts src/page.ts --splitting --format=esm --target=es2022 \
   --define:"$version_define" --outdir="$out" \
   --entry-names='[name]' --chunk-names='chunk-[hash]'
 mv "$out/main.js" "$out/app.js"
