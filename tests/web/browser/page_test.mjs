@@ -151,6 +151,14 @@ async function analysis(page) {
     && sent[1] === 'setoption name Hash value 64' && sent[3] === 'go infinite', sent.join(' | '));
 
   await page.waitForFunction(() => document.querySelector('#lines li .pv')?.textContent && document.getElementById('depth').textContent, { timeout: 20000 });
+  // Deeper in, depths take seconds: the counts still move at least twice a second.
+  await sleep(3000);
+  const counts = new Set();
+  for (let i = 0; i < 12; i++) {
+    counts.add(await text(page, '#nodes'));
+    await sleep(100);
+  }
+  check('defect 5 with the real engine: the nodes change at least twice a second', counts.size >= 3, [...counts].join(' '));
   const figures = () => page.evaluate(() => ['score', 'depth', 'nodes', 'nps', 'lines'].map(id => document.getElementById(id).textContent));
   await page.click('#analyse');
   await page.waitForFunction(() => document.getElementById('thinking').hidden, { timeout: 5000 });
@@ -173,7 +181,15 @@ async function analysis(page) {
   const flipped = await page.$eval('#cg', e => e.classList.contains('orientation-black'));
   await page.keyboard.press('f');
   check('flip (button and key f) turns the board round and back', flipped && await page.$eval('#cg', e => e.classList.contains('orientation-white')));
-  await page.click('#analyse');
+  // Space: the engine's move, the best line's first; `a` stops the analysis.
+  const best = await page.evaluate(() => window.tavrik.analysis.lines[0].moves[0].uci);
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.tavrik.game.moves.length === 1, { timeout: 5000 });
+  const spaced = await state(page);
+  await page.keyboard.press('a');
+  check('space plays the engine\'s move, the key a stops the analysis', spaced.moves[0] === best
+    && await text(page, '#analyse') === 'Analyse', `${spaced.moves} ${best}`);
+  await page.click('#takeback');
 }
 
 async function badInput(page) {
@@ -200,7 +216,8 @@ async function moveList(page) {
   const visible = () => page.evaluate(() => {
     const list = document.getElementById('moves').getBoundingClientRect();
     const current = document.querySelector('#moves .move.current')?.getBoundingClientRect();
-    return Boolean(current) && current.top >= list.top - 0.5 && current.bottom <= list.bottom + 0.5;
+    return Boolean(current) && current.top >= list.top - 0.5 && current.bottom <= list.bottom + 0.5
+      && current.right <= list.right + 0.5;
   });
   check('defect 2: after 40 moves the last move shows whole in the move list', await visible()
     && (await state(page)).fen === fen && await page.$$eval('#moves .move', list => list.length) === 80);
@@ -512,6 +529,36 @@ async function phoneCoordinates(page) {
   check('defect 3: at 390 px every file letter stands on its own file', placed.length === 8 && placed.every(Boolean), JSON.stringify(placed));
 }
 
+// The dark theme follows the system's.
+async function darkTheme(page) {
+  const light = await page.evaluate(() => getComputedStyle(document.documentElement).backgroundColor);
+  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+  const dark = await page.evaluate(() => getComputedStyle(document.documentElement).backgroundColor);
+  await page.screenshot({ path: path.join(artifacts, 'web-dark.png') });
+  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+  const lightness = rgb => rgb.match(/\d+/g).slice(0, 3).map(Number).reduce((a, b) => a + b, 0);
+  check('the dark theme follows the system', lightness(dark) < 200 && lightness(light) > 600, `${light} / ${dark}`);
+}
+
+// The package's plain HTML example, served as the package has it.
+async function packageExample(browser) {
+  const packageDir = path.join(path.dirname(pageDir), 'package');
+  if (!fs.existsSync(path.join(packageDir, 'examples', 'browser', 'index.html'))) return check('the package\'s page example', false, 'missing');
+  const server = await servePage(packageDir, true);
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', error => errors.push(error.message));
+  await page.goto(`${server.url}examples/browser/`);
+  await waitText(page, '#mode', /shared build/);
+  await page.click('#go');
+  await waitText(page, '#out', /^bestmove [a-h][1-8][a-h][1-8]/);
+  check('the package\'s plain HTML example analyses in a page', errors.length === 0 && /depth 10: /.test(await text(page, '#out')),
+    errors.join('; ') || await text(page, '#out'));
+  await context.close();
+  await server.close();
+}
+
 // Load time and size, in a fresh browser context (no cache, no service worker).
 async function measureLoad(browser, dir) {
   const { serve } = await import(pathToFileURL(path.join(ROOT, 'web', 'app', 'serve.mjs')));
@@ -552,6 +599,7 @@ try {
   await game(page, 'black', 2);
   await takeBackWhileThinking(page);
   await reviewGame(page);
+  await darkTheme(page);
   await death(page);
   check('no script errors on the page', errors.length === 0, errors.join('; '));
 
@@ -598,6 +646,8 @@ try {
   check('no script errors with the scripted engine', fake.errors.length === 0, fake.errors.join('; '));
   await fake.context.close();
   await scriptedServer.close();
+
+  await packageExample(browser);
 
   const plain = await servePage(served, false);
   const fallback = await openPage(browser, plain.url);

@@ -95,7 +95,8 @@ function onKey(event: KeyboardEvent): void {
     event.preventDefault();
     walk(steps[event.key]);
   } else if (event.key === 'f') flip();
-  else if (event.key === ' ' && !target.closest?.('button')) {
+  else if (event.key === ' ') {
+    // The engine's move, also when a button has the focus (Enter still presses it).
     event.preventDefault();
     engineMoveNow();
   } else if (event.key === 'a') button('analyse').click();

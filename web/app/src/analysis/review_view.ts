@@ -81,7 +81,9 @@ export function renderReview(): void {
     const n = counts[color][mark] ?? 0;
     return `${n} ${n === 1 ? mark : PLURAL[mark]}`;
   }).join(', ');
-  el('review-summary').textContent = r && !r.running && r.scores.size ? `White: ${summary('white')}. Black: ${summary('black')}.` : '';
+  const scored = r ? r.nodes.filter(node => r.scores.has(node.id)).length : 0;
+  const part = r && scored < r.nodes.length ? ` (stopped: ${scored} of ${r.nodes.length} positions)` : '';
+  el('review-summary').textContent = r && !r.running && scored ? `White: ${summary('white')}. Black: ${summary('black')}.${part}` : '';
   renderGraph();
 }
 

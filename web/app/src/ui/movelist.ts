@@ -20,7 +20,7 @@ function line(into: ParentNode, start: GameNode | undefined, opensLine: boolean,
   for (let at = start; at; at = at.children[0]) {
     const node = at as MoveNode;
     const number = moveNumber(node, opensLine);
-    if (number) into.append(span('number', number));
+    if (number) into.append(span('number', number), '\u00a0');
     const move = span('move', node.move.san);
     move.dataset.id = String(node.id);
     const mark = marks.get(node.id);
@@ -28,7 +28,7 @@ function line(into: ParentNode, start: GameNode | undefined, opensLine: boolean,
       move.classList.add(mark);
       move.append(span('glyph', GLYPHS[mark]));
     }
-    into.append(move);
+    into.append(move, ' ');
     opensLine = false;
     const siblings = node.parent.children;
     if (siblings[0] === node && siblings.length > 1) {
@@ -36,7 +36,7 @@ function line(into: ParentNode, start: GameNode | undefined, opensLine: boolean,
         const box = span('variation', '');
         box.dataset.depth = String(depth + 1);
         line(box, variation, true, depth + 1, marks);
-        into.append(box);
+        into.append(box, ' ');
       }
       opensLine = true;
     }
