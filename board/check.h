@@ -45,7 +45,7 @@ inline int Nearest_Code(const Bitboard& p, const u8* attackers, int k) {
 // it is not attacked or there is no such king. Both colours try the directions in the same
 // order.
 template <Color King>
-inline int King_Attacked(const Bitboard& p) {
+[[gnu::always_inline]] inline int King_Attacked(const Bitboard& p) {
   using namespace check_detail;
   constexpr Color By = Side<King>::them;
   const u64 king = Piece_Sets<King>(p)[KING];

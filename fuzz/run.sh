@@ -5,7 +5,8 @@
 # not into the tree; a finding leaves its input in the harness's work directory and fails the
 # script.
 #   fuzz/run.sh SECONDS [WORKERS] [NAME...]
-# Names: command (whole command streams, real searches), fen, position, go, setoption,
+# Names: command (whole command streams, real searches), standard (the same in the standard
+# mode), fen, position, go, setoption,
 # line_reader (the parsers alone). Without names every one runs, one after the other.
 set -euo pipefail
 seconds=${1:-60}
@@ -13,7 +14,7 @@ cores=$(nproc)
 workers=${2:-$((cores < 6 ? cores : 6))}
 shift $(($# < 2 ? $# : 2))
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(command fen position go setoption line_reader)
+[ ${#names[@]} -gt 0 ] || names=(command standard fen position go setoption line_reader)
 here="$(cd "$(dirname "$0")" && pwd)"
 build=${TAVRIK_FUZZ_BUILD:-$(dirname "$here")/build-fuzz}  # beside the other build directories
 work_root=${TAVRIK_FUZZ_WORK:-$build/work}
@@ -25,7 +26,7 @@ cmake --build "$build" -j "$cores" >/dev/null
 # 65533 characters a line may have; the other parsers take one line or a few.
 max_len() {
   case $1 in
-    command) echo 70000 ;;
+    command|standard) echo 70000 ;;
     line_reader) echo 140000 ;;
     position) echo 2048 ;;
     *) echo 4096 ;;

@@ -143,7 +143,11 @@ void Deepen_Standard(Bitboard& p) {
     if (wanted > 1) Hash_Entry(root_key) = root_entry;
     Read_Clock();
     const double elapsed = Elapsed_Seconds();
-    if (count == 0) break;  // cut off before a line was whole: keep the last depth's
+    if (count == 0) {
+      // Cut off before a line was whole: the last depth's lines stand, with the final counts.
+      Info_Standard_Progress();
+      break;
+    }
     Sort_Lines(found, count, white);
     for (int i = 0; i < count; ++i) Copy_Root_Line(completed[i], found[i]);
     completed_count = count;
