@@ -559,6 +559,49 @@ async function packageExample(browser) {
   await server.close();
 }
 
+// The controls at 390 px, each within the screen's width: a time control of one's own, the
+// walk buttons, flip, several lines, the score's side, copying the FEN.
+async function phoneControls(page) {
+  await page.click('#resign');
+  const ids = ['first', 'prev', 'next', 'last', 'flip', 'takeback', 'new-game', 'analyse', 'multipv', 'score-side', 'review',
+    'side', 'level', 'time-control', 'start-game', 'resign', 'offer-draw', 'load-text', 'load-button', 'copy-fen', 'copy-pgn',
+    'download-pgn', 'hash', 'mute'];
+  const outside = await page.evaluate(list => list.filter(id => {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return r.width === 0 || r.left < 0 || r.right > 390;
+  }), ids);
+  check('at 390 px every control is on the screen\'s width', outside.length === 0, outside.join(', '));
+  await page.select('#time-control', 'custom');
+  await page.$eval('#tc-minutes', e => { e.value = '0.5'; });
+  await page.$eval('#tc-increment', e => { e.value = '1'; });
+  await page.select('#side', 'white');
+  await page.click('#start-game');
+  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Your move'), { timeout: 20000 });
+  check('a time control of one\'s own: 30 s + 1 s', /^0:(30|29)/.test(await text(page, '#clock-white .time')), await text(page, '#clock-white .time'));
+  await page.click('#resign');
+  await page.click('#new-game');
+  await load(page, '1. e4 e5 2. Nf3 Nc6');
+  await page.click('#first');
+  await page.click('#next');
+  await page.click('#last');
+  await page.click('#prev');
+  const walked = (await state(page)).moves.length;
+  await page.click('#flip');
+  const flipped = await page.$eval('#cg', e => e.classList.contains('orientation-black'));
+  await page.click('#flip');
+  await page.select('#multipv', '2');
+  await page.click('#analyse');
+  await page.waitForFunction(() => document.querySelectorAll('#lines li .pv').length === 2, { timeout: 20000 });
+  await page.click('#score-side');
+  const side = await text(page, '#score');
+  await page.click('#score-side');
+  await page.click('#analyse');
+  await page.click('#copy-fen');
+  await page.waitForFunction(() => window.clipboardText, { timeout: 5000 });
+  check('at 390 px: the walk buttons, flip, two lines, the score for the side to move, the FEN copied', walked === 3 && flipped
+    && /\((White|Black)\)$/.test(side) && await page.evaluate(() => window.clipboardText === window.tavrik.game.fen), `${walked} ${flipped} ${side}`);
+}
+
 // Load time and size, in a fresh browser context (no cache, no service worker).
 async function measureLoad(browser, dir) {
   const { serve } = await import(pathToFileURL(path.join(ROOT, 'web', 'app', 'serve.mjs')));
@@ -632,6 +675,7 @@ try {
   check('defect 4 with the real engine: a game started at 390 px shows the board and both clocks',
     clockBoxes.every(([top, bottom]) => top >= 0 && bottom <= 844), JSON.stringify(clockBoxes));
   await phone.page.screenshot({ path: path.join(artifacts, 'web-390.png') });
+  await phoneControls(phone.page);
   check('no script errors on the phone', phone.errors.length === 0, phone.errors.join('; '));
   await phone.context.close();
   await phoneServer.close();
