@@ -3,7 +3,8 @@
 # readyok, and analysis lines must arrive with the depth, the nodes and the time filled in
 # (Scid shows its speed and time from them), then a mate in two must read as a mate in 2.
 # Scid compares whole lines ("uciok", "readyok") and reads mates in moves, so this holds only
-# with --strict-uci.
+# in the standard mode (--strict-uci, or the tavrik program). test_scid_window.py runs Scid's
+# engine window itself, with several lines.
 #
 # usage: tclsh scid_session.tcl ENGINE [ARG...]; exit status 0 when all of that happens.
 namespace eval uci {}
