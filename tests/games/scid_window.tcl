@@ -38,12 +38,22 @@ proc shown_lines {w} {
     return $lines
 }
 
-proc three_lines {w} {
+# Whether the window shows n lines of one depth (6 or more), each with its own first move.
+proc lines_shown {w n} {
     set lines [shown_lines $w]
-    if {[llength $lines] != 3} { return 0 }
+    if {[llength $lines] != $n} { return 0 }
     set depths [lsort -unique [lmap l $lines {lindex $l 0}]]
     set firsts [lsort -unique [lmap l $lines {lindex $l 1}]]
-    return [expr {[llength $depths] == 1 && [lindex $depths 0] >= 6 && [llength $firsts] == 3}]
+    return [expr {[llength $depths] == 1 && [lindex $depths 0] >= 6 && [llength $firsts] == $n}]
+}
+
+# The lines box, set and confirmed as its arrows do; then the engine has the option.
+proc set_lines {id n} {
+    set w .engineWin$id
+    set index [lsearch -index 0 [lindex [set ::enginewin::engConfig_$id] 8] MultiPV]
+    $w.btn.multipv set $n
+    uplevel #0 [$w.btn.multipv cget -command]
+    wait_for {[lindex [set ::enginewin::engConfig_$id] 8 $index 1] == $n} 10000 "MultiPV $n from the lines box"
 }
 
 proc drive {} {
@@ -54,23 +64,22 @@ proc drive {} {
     # The options come with the engine's uciok; the lines box is then bound to MultiPV.
     wait_for {[lsearch -index 0 [lindex [set ::enginewin::engConfig_$id] 8] MultiPV] >= 0 &&
               [$w.btn.multipv cget -command] ne ""} 15000 "MultiPV among the engine's options"
-    set index [lsearch -index 0 [lindex [set ::enginewin::engConfig_$id] 8] MultiPV]
-    # The lines box, set and confirmed as its arrows do.
-    $w.btn.multipv set 3
-    uplevel #0 [$w.btn.multipv cget -command]
-    wait_for {[lindex [set ::enginewin::engConfig_$id] 8 $index 1] == 3} 10000 "MultiPV 3 from the lines box"
+    set_lines $id 3
     ::enginewin::start $id
     set text $w.display.pv.lines
     for {set try 0} {$try < 10} {incr try} {
-        wait_for {[three_lines $text]} 30000 "three lines of one depth with distinct first moves"
+        wait_for {[lines_shown $text 3]} 30000 "three lines of one depth with distinct first moves"
         set seen [shown_lines $text]
         update idletasks
         exec xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > $::env(TAVRIK_SHOT)
         # The screenshot shows what was checked only if nothing changed meanwhile.
         if {[shown_lines $text] eq $seen} break
     }
+    # Fewer lines while the analysis runs: Scid restarts it with the new option.
+    set_lines $id 2
+    wait_for {[lines_shown $text 2]} 30000 "two lines after the lines box went down to 2 during the analysis"
     ::enginewin::stop $id
-    verdict 0 "ok   Scid window: MultiPV 3 set in the lines box, three lines shown:\n[join [lmap l $seen {lindex $l 2}] \n]"
+    verdict 0 "ok   Scid window: MultiPV 3 set in the lines box, three lines shown, then two:\n[join [lmap l $seen {lindex $l 2}] \n]"
 }
 
 if {[catch drive message]} {

@@ -116,6 +116,11 @@ async function severalLines(engine) {
   const best = lines.filter(l => l.depth === 6 && l.multipv === 1)[0];
   check('MultiPV 3: the bestmove is the first move of the best line',
     best && result.bestmove === best.pv.split(' ')[0], `bestmove ${result.bestmove}, line ${best?.pv}`);
+  await engine.position('7k/8/8/8/8/8/8/K6r w - - 0 1');
+  const two = pvLines(await within(engine.go({ depth: 3 }), 'go depth 3'));
+  check('MultiPV 3 with two legal moves: two lines a depth',
+    two.length === 6 && [1, 2, 3].every(d => new Set(two.filter(l => l.depth === d).map(l => l.pv.split(' ')[0])).size === 2),
+    JSON.stringify(two));
   await engine.setoption('MultiPV', '1');
   const one = pvLines(await within(engine.go({ depth: 4 }), 'go depth 4'));
   check('MultiPV 1 again: one line a depth', one.length === 4 && one.every(l => l.multipv === 1),
