@@ -34,10 +34,17 @@ function within(promise, what, ms = STEP) {
   })]).finally(() => clearTimeout(timer));
 }
 
-// An engine through the library, with every line it prints kept in order.
+// An engine through the library, with every line it prints and every command it is sent kept
+// in order.
 async function start() {
   const engine = new Engine(ENGINE);
   await within(engine.init(), 'uci');
+  engine.sent = [];
+  const write = engine.write.bind(engine);
+  engine.write = command => {
+    engine.sent.push(command);
+    write(command);
+  };
   engine.lines = [];
   let rest = '';
   engine.proc.stdout.on('data', chunk => {
@@ -51,6 +58,17 @@ async function start() {
 }
 
 const since = (engine, mark) => engine.lines.slice(mark);
+
+// After the engine has gone: every isready had its readyok and every go its one bestmove.
+function nothingLost(engine, what) {
+  const count = (list, test) => list.filter(test).length;
+  const isready = count(engine.sent, c => c === 'isready');
+  const readyok = count(engine.lines, l => l === 'readyok');
+  const go = count(engine.sent, c => c.startsWith('go'));
+  const bestmove = count(engine.lines, l => l.startsWith('bestmove'));
+  check(`${what}: every isready answered (${isready}) and every go with one bestmove (${go})`,
+    isready === readyok && go === bestmove, `readyok ${readyok}, bestmove ${bestmove}`);
+}
 const pvLines = result => result.info.filter(i => i.pv !== undefined);
 
 function legalFrom(fen, moves) {
@@ -249,13 +267,10 @@ async function ponderGame() {
     let took;
     if (ponder && ponder.move === moves.at(-1)) {
       hits++;
-      const mark = e.lines.length;
       const begun = Date.now();
-      e.ponderhit().catch(() => {});  // its readyok is checked in the transcript below
+      e.ponderhit().catch(() => {});  // its readyok is counted at the end
       result = await within(ponder.search, 'ponderhit');
       took = Date.now() - begun;
-      await sleep(50);
-      if (!since(e, mark).includes('readyok')) faults.push(`ply ${moves.length}: no readyok after ponderhit`);
     } else {
       if (ponder) {
         misses++;
@@ -301,7 +316,10 @@ async function ponderGame() {
     sides[s].write('stop');
     await within(p.search, 'stop at the end of the game');
   }
-  for (const e of sides) await within(e.quit(), 'quit');
+  for (const [s, e] of sides.entries()) {
+    await within(e.quit(), 'quit');
+    nothingLost(e, `the game, ${s ? 'Black' : 'White'}`);
+  }
   check(`a game with pondering on both sides: ${moves.length} legal plies, no fault`, faults.length === 0 && moves.length >= 10,
     faults.join('; '));
   check(`the game had ponder hits (${hits}) and misses (${misses})`, hits > 0 && misses > 0);
@@ -314,11 +332,12 @@ async function main() {
   await limits(engine);
   await strengthLimit(engine);
   await badInput(engine);
-  const code = await new Promise(resolve => {
-    engine.proc.once('exit', resolve);
+  const code = await within(new Promise(resolve => {
+    engine.proc.once('close', resolve);
     engine.write('quit');
-  });
+  }), 'quit');
   check('quit: the engine exits with status 0', code === 0, `status ${code}`);
+  nothingLost(engine, 'the session');
   await ponderGame();
 }
 
