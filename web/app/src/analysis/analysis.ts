@@ -4,10 +4,11 @@ import type { DrawShape } from '@lichess-org/chessground/draw';
 import type { Key } from '@lichess-org/chessground/types';
 import type { Info, Score } from '../../../src/tavrik.js';
 import { app, colorName, type AnalysisState } from '../app.ts';
-import { el, input, select, span } from '../dom.ts';
+import { el, input, select } from '../dom.ts';
 import type { Chess } from '../game/game.ts';
 import { formatCount, formatScore, whiteScore } from '../ui/format.ts';
 import { playSound } from '../ui/sound.ts';
+import { draw, h } from '../ui/view.ts';
 import { whitePercent } from './review.ts';
 
 // Full strength and this many lines, for analysis and review.
@@ -96,27 +97,15 @@ export function renderAnalysis(): void {
   el('depth').textContent = a?.depth ? String(a.depth) : '';
   el('nodes').textContent = a?.nodes ? formatCount(a.nodes) : '';
   el('nps').textContent = a?.nps ? formatCount(a.nps) : '';
+  // As many rows as lines are chosen, filled or not: the box keeps its height.
   const count = Number(select('multipv').value);
-  const list = el('lines');
-  list.style.setProperty('--lines', String(count));
-  const items = [];
-  for (let i = 0; i < count; i++) {
+  const rows = Array.from({ length: count }, (_, i) => {
     const line = a?.lines[i];
-    const item = document.createElement('li');
-    item.className = 'line';
-    if (a && line) {
-      const pv = span('pv', '');
-      line.moves.forEach((move, j) => {
-        const word = span('', move.label);
-        word.dataset.line = String(i);
-        word.dataset.index = String(j);
-        pv.append(word, ' ');
-      });
-      item.append(span('s', formatScore(shown(line.score, a.node.pos))), ' ', span('d', `d${line.depth}`), ' ', pv);
-    }
-    items.push(item);
-  }
-  list.replaceChildren(...items);
+    if (!a || !line) return h('li.line');
+    const pv = line.moves.flatMap((move, j) => [h('span', { dataset: { line: String(i), index: String(j) } }, move.label), ' ']);
+    return h('li.line', [h('span.s', formatScore(shown(line.score, a.node.pos))), ' ', h('span.d', `d${line.depth}`), ' ', h('span.pv', pv)]);
+  });
+  draw(el('lines'), h('ol#lines', { attrs: { 'aria-label': 'engine lines' }, style: { '--lines': String(count) } }, rows));
 
   // The evaluation bar: the analysis, else the review's score; never during a game.
   const reviewed = review?.scores.get(game.node.id);

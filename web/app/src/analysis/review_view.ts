@@ -4,6 +4,7 @@ import { app } from '../app.ts';
 import { button, el } from '../dom.ts';
 import type { Color } from '../game/game.ts';
 import { whiteScore } from '../ui/format.ts';
+import { draw, h, type VNode } from '../ui/view.ts';
 import { analysisOptions } from './analysis.ts';
 import { REVIEW_GO, markMoves, whitePercent, type Mark } from './review.ts';
 
@@ -97,24 +98,26 @@ function renderGraph(): void {
   if (!r || holder.hidden) return;
   const width = 600, height = 90;
   const count = Math.max(1, r.nodes.length - 1);
-  const x = (i: number) => ((i / count) * width).toFixed(1);
-  const y = (score: Parameters<typeof whitePercent>[0]) => (height - (whitePercent(score) / 100) * height).toFixed(1);
+  const x = (i: number) => (i / count) * width;
+  const y = (score: Parameters<typeof whitePercent>[0]) => height - (whitePercent(score) / 100) * height;
   let path = '';
+  const dots: VNode[] = [];
   r.nodes.forEach((node, i) => {
     const score = r.scores.get(node.id);
-    if (score) path += `${path ? 'L' : 'M'}${x(i)},${y(score)}`;
+    if (!score) return;
+    path += `${path ? 'L' : 'M'}${x(i).toFixed(1)},${y(score).toFixed(1)}`;
+    const mark = r.marks.get(node.id);
+    if (mark) dots.push(h('circle', { class: { mark: true, [mark]: true }, attrs: { fill: MARK_COLOURS[mark], cx: x(i), cy: y(score), r: 3.5 } }));
   });
   const current = r.nodes.indexOf(app.game.node);
-  const dots = r.nodes.map((node, i) => {
-    const mark = r.marks.get(node.id), score = r.scores.get(node.id);
-    return mark && score ? `<circle class="mark ${mark}" fill="${MARK_COLOURS[mark]}" cx="${x(i)}" cy="${y(score)}" r="3.5"/>` : '';
-  }).join('');
-  holder.innerHTML = `<svg viewBox="0 0 ${width} ${height}" preserveAspectRatio="none" role="img" aria-label="evaluation graph">`
-    + `<rect x="0" y="0" width="${width}" height="${height / 2}" fill="#403d39" opacity="0.25"/>`
-    + `<line x1="0" x2="${width}" y1="${height / 2}" y2="${height / 2}" stroke="currentColor" opacity="0.3"/>`
-    + `<path d="${path}" fill="none" stroke="var(--accent)" stroke-width="2" vector-effect="non-scaling-stroke"/>`
-    + (current >= 0 ? `<line x1="${x(current)}" x2="${x(current)}" y1="0" y2="${height}" stroke="#c9822b" stroke-width="2" vector-effect="non-scaling-stroke"/>` : '')
-    + dots + '</svg>';
+  const thin = { 'vector-effect': 'non-scaling-stroke', 'stroke-width': 2 };
+  draw(holder, h('div#graph', [h('svg', { attrs: { viewBox: `0 0 ${width} ${height}`, preserveAspectRatio: 'none', role: 'img', 'aria-label': 'evaluation graph' } }, [
+    h('rect', { attrs: { x: 0, y: 0, width, height: height / 2, fill: '#403d39', opacity: 0.25 } }),
+    h('line', { attrs: { x1: 0, x2: width, y1: height / 2, y2: height / 2, stroke: 'currentColor', opacity: 0.3 } }),
+    h('path', { attrs: { d: path, fill: 'none', stroke: 'var(--accent)', ...thin } }),
+    ...(current >= 0 ? [h('line', { attrs: { x1: x(current), x2: x(current), y1: 0, y2: height, stroke: '#c9822b', ...thin } })] : []),
+    ...dots,
+  ])]));
 }
 
 export function graphClick(event: MouseEvent): void {

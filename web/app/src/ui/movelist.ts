@@ -1,46 +1,37 @@
-// The moves of the game as text: the main line in bold, variations in brackets after the
-// move they replace. Every move is a button-like span with its node's id.
+// The moves of the game: the main line in bold, variations in brackets after the move they
+// replace. Every move is a span with its node's id; the list scrolls to the current move.
 import { moveNumber, type Game, type GameNode, type MoveNode } from '../game/game.ts';
 import type { Mark } from '../analysis/review.ts';
-import { span } from '../dom.ts';
+import { draw, h, type VNode } from './view.ts';
 
 const GLYPHS: Record<Mark, string> = { inaccuracy: '?!', mistake: '?', blunder: '??' };
 
 export function renderMoveList(container: HTMLElement, game: Game, marks: Map<number, Mark> = new Map()): void {
-  const fragment = document.createDocumentFragment();
-  line(fragment, game.root.children[0], true, 0, marks);
-  container.replaceChildren(fragment);
-  const current = container.querySelector<HTMLElement>(`[data-id="${game.node.id}"]`);
-  for (const element of container.querySelectorAll('.current')) element.classList.remove('current');
-  current?.classList.add('current');
-  keepInView(container, current);
+  draw(container, h('div#moves', { attrs: { 'aria-label': 'moves', tabindex: '0' } },
+    line(game.root.children[0], true, marks, game.node)));
+  keepInView(container, container.querySelector<HTMLElement>('.move.current'));
 }
 
-function line(into: ParentNode, start: GameNode | undefined, opensLine: boolean, depth: number, marks: Map<number, Mark>): void {
+function line(start: GameNode | undefined, opensLine: boolean, marks: Map<number, Mark>, current: GameNode): (VNode | string)[] {
+  const out: (VNode | string)[] = [];
   for (let at = start; at; at = at.children[0]) {
     const node = at as MoveNode;
     const number = moveNumber(node, opensLine);
-    if (number) into.append(span('number', number), '\u00a0');
-    const move = span('move', node.move.san);
-    move.dataset.id = String(node.id);
+    // A number stays on the line of its move.
+    if (number) out.push(h('span.number', number), '\u00a0');
     const mark = marks.get(node.id);
-    if (mark) {
-      move.classList.add(mark);
-      move.append(span('glyph', GLYPHS[mark]));
-    }
-    into.append(move, ' ');
+    const classes: Record<string, boolean> = { current: node === current };
+    if (mark) classes[mark] = true;
+    out.push(h('span.move', { class: classes, dataset: { id: String(node.id) } },
+      mark ? [node.move.san, h('span.glyph', GLYPHS[mark])] : node.move.san), ' ');
     opensLine = false;
     const siblings = node.parent.children;
     if (siblings[0] === node && siblings.length > 1) {
-      for (const variation of siblings.slice(1)) {
-        const box = span('variation', '');
-        box.dataset.depth = String(depth + 1);
-        line(box, variation, true, depth + 1, marks);
-        into.append(box, ' ');
-      }
+      for (const variation of siblings.slice(1)) out.push(h('span.variation', line(variation, true, marks, current)), ' ');
       opensLine = true;
     }
   }
+  return out;
 }
 
 // Scrolls the list, never the page, so that the current move shows whole.
