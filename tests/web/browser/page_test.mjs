@@ -699,6 +699,13 @@ try {
     await fallback.page.evaluate(() => window.tavrik.host.mode) === 'asyncify'
     && /fallback/.test(await text(fallback.page, '#engine-mode')));
   await game(fallback.page, 'black', 2);
+  await fallback.page.click('#resign');
+  await fallback.page.select('#multipv', '2');
+  await fallback.page.click('#analyse');
+  await fallback.page.waitForFunction(() => document.querySelectorAll('#lines li .pv').length === 2, { timeout: 20000 });
+  await fallback.page.click('#analyse');
+  check('the fallback build analyses with two lines and stops', await fallback.page.$eval('#thinking', e => e.hidden)
+    && await fallback.page.$$eval('#lines li .pv', l => l.length) === 2);
   check('no script errors on the fallback page', fallback.errors.length === 0, fallback.errors.join('; '));
   await plain.close();
 } catch (error) {
