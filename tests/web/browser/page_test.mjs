@@ -154,11 +154,12 @@ async function analysis(page) {
   // Deeper in, depths take seconds: the counts still move at least twice a second.
   await sleep(3000);
   const counts = new Set();
-  for (let i = 0; i < 12; i++) {
+  const began = Date.now();
+  while (Date.now() - began < 2000) {
     counts.add(await text(page, '#nodes'));
     await sleep(100);
   }
-  check('defect 5 with the real engine: the nodes change at least twice a second', counts.size >= 3, [...counts].join(' '));
+  check('defect 5 with the real engine: the nodes change at least twice a second', counts.size >= 4, [...counts].join(' '));
   const figures = () => page.evaluate(() => ['score', 'depth', 'nodes', 'nps', 'lines'].map(id => document.getElementById(id).textContent));
   await page.click('#analyse');
   await page.waitForFunction(() => document.getElementById('thinking').hidden, { timeout: 5000 });
