@@ -44,6 +44,14 @@ function check(name, ok, detail = '') {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${!ok && detail ? `: ${detail}` : ''}`);
 }
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+// A part of the run: a failure in it is counted and the next part runs all the same.
+async function section(part) {
+  try {
+    await part();
+  } catch (error) {
+    check(`${part.toString().replace(/^\(\) => /, '')} ended early`, false, error.stack.split('\n').slice(0, 3).join(' '));
+  }
+}
 const text = (page, selector) => page.$eval(selector, e => e.textContent);
 const state = page => page.evaluate(() => ({
   fen: window.tavrik.game.fen,
@@ -633,18 +641,18 @@ try {
   const { page, errors } = await openPage(browser, isolated.url);
   check('with the two headers the engine runs on shared memory', await page.evaluate(() => window.tavrik.host.mode) === 'shared'
     && await page.$eval('#engine-mode', e => e.hidden));
-  await analysis(page);
-  await badInput(page);
-  await moveList(page);
-  await pgnOut(page, browser);
+  await section(() => analysis(page));
+  await section(() => badInput(page));
+  await section(() => moveList(page));
+  await section(() => pgnOut(page, browser));
   const levels = await page.$$eval('#level option', l => l.map(e => e.textContent));
   check(`the real engine's levels: ${levels.join(', ')}`, levels.length === 9 || levels.join() === 'Full strength');
-  await game(page, 'white', 3, 0);
-  await game(page, 'black', 2);
-  await takeBackWhileThinking(page);
-  await reviewGame(page);
-  await darkTheme(page);
-  await death(page);
+  await section(() => game(page, 'white', 3, 0));
+  await section(() => game(page, 'black', 2));
+  await section(() => takeBackWhileThinking(page));
+  await section(() => reviewGame(page));
+  await section(() => darkTheme(page));
+  await section(() => death(page));
   check('no script errors on the page', errors.length === 0, errors.join('; '));
 
   // Offline: the service worker has every file; the server goes away and the page still runs.
@@ -659,7 +667,7 @@ try {
 
   const phoneServer = await servePage(served, true);
   const phone = await openPage(browser, phoneServer.url, { width: 390, height: 844 });
-  await phoneCoordinates(phone.page);
+  await section(() => phoneCoordinates(phone.page));
   await phone.page.click('#analyse');
   await phone.page.waitForFunction(() => document.querySelector('#lines li .pv')?.textContent, { timeout: 20000 });
   check('at 390 px nothing is wider than the screen', await phone.page.evaluate(() => document.documentElement.scrollWidth) <= 390,
@@ -676,18 +684,18 @@ try {
   check('defect 4 with the real engine: a game started at 390 px shows the board and both clocks',
     clockBoxes.every(([top, bottom]) => top >= 0 && bottom <= 844), JSON.stringify(clockBoxes));
   await phone.page.screenshot({ path: path.join(artifacts, 'web-390.png') });
-  await phoneControls(phone.page);
+  await section(() => phoneControls(phone.page));
   check('no script errors on the phone', phone.errors.length === 0, phone.errors.join('; '));
   await phone.context.close();
   await phoneServer.close();
 
   const scriptedServer = await servePage(scripted, true);
   const fake = await openPage(browser, scriptedServer.url, { name: SCRIPTED });
-  await scriptedAnalysis(fake.page);
+  await section(() => scriptedAnalysis(fake.page));
   await fake.page.click('#analyse');
   await fake.page.waitForFunction(() => document.querySelector('#lines li .pv')?.textContent, { timeout: 20000 });
   await fake.page.click('#analyse');
-  await scriptedPlay(fake.page);
+  await section(() => scriptedPlay(fake.page));
   check('no script errors with the scripted engine', fake.errors.length === 0, fake.errors.join('; '));
   await fake.context.close();
   await scriptedServer.close();
