@@ -107,9 +107,9 @@ export function renderAnalysis(): void {
   });
   draw(el('lines'), h('ol#lines', { attrs: { 'aria-label': 'engine lines' }, style: { '--lines': String(count) } }, rows));
 
-  // The evaluation bar: the analysis, else the review's score; never during a game.
+  // The evaluation bar: the analysis, else the review's score; never while a game goes on.
   const reviewed = review?.scores.get(game.node.id);
-  const barScore = a && best ? whiteScore(best.score, a.node.pos.turn) : !play ? reviewed : undefined;
+  const barScore = a && best ? whiteScore(best.score, a.node.pos.turn) : !play || play.over ? reviewed : undefined;
   el('evalbar').classList.toggle('off', !barScore);
   if (barScore) {
     el('evalbar').style.setProperty('--white', `${whitePercent(barScore).toFixed(1)}%`);
