@@ -44,7 +44,7 @@ chmod 755 "$new"  # mktemp makes it private; a web server may run as another use
 trap 'rm -rf "$new"' EXIT
 package=$new/package
 mkdir -p "$package" "$new/node"
-cp -r web/package.json web/README.md web/src web/bin web/engine "$package/"
+cp -r web/package.json web/README.md web/src web/bin web/engine web/examples "$package/"
 cp LICENSE "$package/"
 rm "$package/engine/pre.js"  # compiled into the loaders
 for mode in shared asyncify; do cp "$cmake_dir/tavrik-$mode".{js,wasm} "$package/engine/"; done

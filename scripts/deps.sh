@@ -13,8 +13,8 @@ case "${1:-test}" in
   arm) wanted=(cmake make "${arm[@]}") ;;
   web) wanted=(cmake make emscripten nodejs npm) ;;
   test) wanted=(g++ g++-12-multilib cmake make libgtest-dev python3 stockfish polyglot nodejs npm
-                emscripten clang libclang-rt-14-dev valgrind lintian scid "${cross[@]}" wine wine64
-                wine32:i386 "${arm[@]}" chromium) ;;
+                emscripten clang libclang-rt-14-dev valgrind lintian scid xvfb x11-apps netpbm
+                "${cross[@]}" wine wine64 wine32:i386 "${arm[@]}" chromium) ;;
   *) echo "usage: deps.sh run|windows|arm|web|test" >&2; exit 2 ;;
 esac
 missing=()

@@ -43,7 +43,11 @@ void Hold(const char* line) {
 
 void Handle_Search_Line(char* raw) {
   const char* line = Trimmed(raw);
-  if (!std::strcmp(line, "stop")) {
+  if (Search_Stopped() && std::strcmp(line, "quit")) {
+    // The search is ending: what follows stop comes after its bestmove, as hosts that send
+    // stop and isready together expect.
+    if (*line) Hold(line);
+  } else if (!std::strcmp(line, "stop")) {
     Stop_Search();
     shared.standard_progress.pondering = false;
   } else if (!std::strcmp(line, "ponderhit")) {

@@ -1,7 +1,5 @@
 #include "search/strength.h"
 
-#include <cmath>
-
 namespace {
 
 // Measured points of the scale; between them the node budget is interpolated on a log scale
@@ -16,6 +14,30 @@ constexpr Level levels[] = {
     {800, 40, 4, 160}, {1100, 150, 4, 110}, {1400, 700, 3, 60}, {1700, 5000, 2, 25}, {1900, 0, 1, 0},
 };
 constexpr int level_count = int(sizeof levels / sizeof levels[0]);
+
+// Logarithms and powers of two by plain arithmetic: the library's would link the maths library,
+// which the programs do without.
+double Log2(double v) {
+  double whole = 0;
+  while (v >= 2) v /= 2, whole += 1;
+  while (v < 1) v *= 2, whole -= 1;
+  // ln m = 2 atanh((m - 1) / (m + 1)), a series that converges fast on [1, 2).
+  const double z = (v - 1) / (v + 1), z2 = z * z;
+  double term = z, sum = 0;
+  for (int k = 1; k < 40; k += 2, term *= z2) sum += term / k;
+  return whole + 2 * sum / 0.69314718055994530942;
+}
+
+double Power_Of_Two(double x) {
+  double whole = 1;
+  while (x >= 1) x -= 1, whole *= 2;
+  while (x < 0) x += 1, whole /= 2;
+  // e^(x ln 2) by its series on [0, 1).
+  const double y = x * 0.69314718055994530942;
+  double term = 1, sum = 1;
+  for (int k = 1; k < 24; ++k) term *= y / k, sum += term;
+  return whole * sum;
+}
 
 u64 Mix(u64 x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -38,7 +60,7 @@ Strength_Setting Strength_For_Elo(int elo) {
   s.on = true;
   // The top point has no budget: towards it the budget grows to ten times the last one.
   const double b_nodes = b.nodes > 0 ? b.nodes : a.nodes * 10;
-  s.nodes = u64(std::exp(std::log(a.nodes) + t * (std::log(b_nodes) - std::log(a.nodes))));
+  s.nodes = u64(Power_Of_Two(Log2(a.nodes) + t * (Log2(b_nodes) - Log2(a.nodes))));
   s.lines = t < 0.5 ? a.lines : b.lines > 1 ? b.lines : 2;
   s.margin = i32(a.margin + t * (b.margin - a.margin));
   s.seed = 0x7461767269ull;

@@ -84,7 +84,7 @@ void Standard_Go_Command(Bitboard& p, const char* line) {
       have_word = Next_Word(at, word, sizeof word);
       continue;
     }
-    char key[16];
+    char key[sizeof word];
     std::snprintf(key, sizeof key, "%s", word);
     i64 n = 0;
     const bool got = Next_Word(at, word, sizeof word);

@@ -7,7 +7,10 @@ usage: fake_engine.py MODE   where MODE is one of
   crash    exits when asked to move
   hang     never answers go
   slow     answers e2e4 or e7e5 after 1.5 s
-  quiet    dies during the handshake"""
+  quiet    dies during the handshake
+  deaf-hit, deaf-miss
+           shuffles a knight, naming the opponent's knight move (hit) or a rook pawn's (miss)
+           as the ponder move, and never answers a ponder search, ponderhit or stop"""
 import sys
 import time
 
@@ -23,7 +26,15 @@ for line in sys.stdin:
     elif words[0] == "isready":
         print("readyok", flush=True)
     elif words[0] == "position":
-        white_to_move = len(words[words.index("moves") + 1:]) % 2 == 0 if "moves" in words else True
+        moves = words[words.index("moves") + 1:] if "moves" in words else []
+        white_to_move = len(moves) % 2 == 0
+    elif words[0] == "go" and mode.startswith("deaf"):
+        if "ponder" not in words:
+            def knight(white):
+                out, back = ("g1f3", "f3g1") if white else ("g8f6", "f6g8")
+                return back if moves.count(out) > moves.count(back) else out
+            reply = knight(not white_to_move) if mode == "deaf-hit" else ("a7a6" if white_to_move else "a2a3")
+            print(f"bestmove {knight(white_to_move)} ponder {reply}", flush=True)
     elif words[0] == "go":
         if mode == "illegal":
             print("bestmove e2e5", flush=True)

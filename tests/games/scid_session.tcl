@@ -1,9 +1,11 @@
 # The engine under Scid's own engine-communication code (Debian package scid), as its analysis
 # window drives it: the handshake must settle on UCI, the ucinewgame/isready round must end in
-# readyok, and analysis lines must arrive with the depth, the nodes and the time filled in
-# (Scid shows its speed and time from them), then a mate in two must read as a mate in 2.
+# readyok, and analysis lines must arrive with the line number, the depth and selective depth,
+# the nodes, speed, table use and time filled in (Scid shows them), then a mate in two must
+# read as a mate in 2.
 # Scid compares whole lines ("uciok", "readyok") and reads mates in moves, so this holds only
-# with --strict-uci.
+# in the standard mode (--strict-uci, or the tavrik program). test_scid_window.py runs Scid's
+# engine window itself, with several lines.
 #
 # usage: tclsh scid_session.tcl ENGINE [ARG...]; exit status 0 when all of that happens.
 namespace eval uci {}
@@ -37,9 +39,10 @@ proc on_message {message} {
         }
         InfoPV {
             # multipv depth seldepth nodes nps hashfull tbhits time score type wdl pv
-            lassign $data - depth - nodes - - - time score type - pv
+            lassign $data multipv depth seldepth nodes nps hashfull - time score type - pv
             if {"mate" ni $::seen} {
-                foreach {name value} [list depth $depth nodes $nodes time $time] {
+                foreach {name value} [list multipv $multipv depth $depth seldepth $seldepth nodes $nodes \
+                                          nps $nps hashfull $hashfull time $time] {
                     if {![string is integer -strict $value]} {
                         finish 1 "FAIL analysis line without $name: $data"
                         return
@@ -53,7 +56,7 @@ proc on_message {message} {
                 ::engine::send 1 Go [list "position fen k7/8/2K5/8/8/8/8/7R w - - 0 1" {depth 3}]
             } elseif {$type eq "mate"} {
                 if {$score == 2 && [lindex $pv 0] eq "c6b6"} {
-                    finish 0 "ok   Scid session: uciok, readyok, analysis lines with their time, a mate in 2"
+                    finish 0 "ok   Scid session: uciok, readyok, analysis lines with every field, a mate in 2"
                 } else {
                     finish 1 "FAIL the mate in two read as mate $score, line $pv"
                 }

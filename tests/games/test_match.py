@@ -8,10 +8,12 @@ usage: test_match.py ENGINE [STOCKFISH]
 2. The strength figures and the sequential test against hand-computed score tables, and a
    match that the sequential test stops.
 3. The runner catches each fault of an engine (illegal move, no move, crash, hang, loss on
-   time, a failed handshake) and records it with the position and the moves.
+   time, a failed handshake, a ponder search that never ends) and records it with the
+   position and the moves.
 4. Self-play at a fixed move time keeps every move within it (with a margin for a busy
    machine), and matches against stockfish at a low skill level, at fixed depth and on a
-   clock, end without any fault of either engine."""
+   clock, end without any fault of either engine; so do games in which both sides ponder, the
+   standard mode against itself and against stockfish."""
 import math
 import os
 import re
@@ -165,6 +167,23 @@ def faults(openings):
         check("runner: an engine that dies in the handshake stops the match", "uciok" in str(e), str(e))
 
 
+PONDER_FAULTS = [  # (mode, what the runner sends that is never answered)
+    ("deaf-hit", "ponderhit after go ponder depth 1"),
+    ("deaf-miss", "after stop of the ponder search on a7a6"),
+]
+
+
+def ponder_faults(openings):
+    fake = f"{sys.executable} {os.path.join(HERE, 'fake_engine.py')}"
+    for mode, unanswered in PONDER_FAULTS:
+        s = match.run_match([f"{fake} {mode}", f"{fake} {mode}"], [[], []], match.Limit(depth=1), games=1,
+                            openings_path=openings, hang_margin=1.0, hang_timeout=1.0, ponder=(True, False))
+        f = s["failure_list"][0] if s["failure_list"] else {}
+        check(f"runner: a ponder search left unanswered ({mode}) is a hang by engine 1",
+              s["failures"]["hang"] == {"engine1": 1, "engine2": 0} and unanswered in f.get("detail", "") and
+              f.get("moves") == ["e2e4", "e7e5", "g1f3", "g8f6"] and s["ponder"]["engine2"] is None, f"summary {s}")
+
+
 def time_odds():
     # The slow engine loses on time at 0.5 s (see FAULTS) but not on a clock of its own of 2 s;
     # the other engine is then told both clocks as they stand.
@@ -224,6 +243,26 @@ def against_stockfish(engine, stockfish, openings, tmp):
           s["draws"] == 1 and s["average_plies"] == 8 and "adjudicated draw at 8 plies" in s["reasons"], f"{s}")
 
 
+def pondering(engine, stockfish, openings):
+    # Both sides ponder, on a clock: every ponder search ends in ponderhit or stop, and the
+    # clock runs from the ponderhit. Short games, at most two at once: pondering doubles the load.
+    standard = f"{engine} --strict-uci"
+    opponents = [("itself", standard, [])]
+    if os.path.exists(stockfish):
+        # Stockfish plans more time when it ponders and came within 40 ms of its flag here.
+        opponents.append(("stockfish", stockfish, [("Skill Level", "0"), ("Move Overhead", "300")]))
+    for label, other, options in opponents:
+        s = match.run_match([standard, other], [[], options], match.Limit(tc="3+0.05"), games=2,
+                            concurrency=2, openings_path=openings, max_plies=40, ponder=(True, True))
+        print(match.summary_text(s), flush=True)
+        faults_seen = {kind: v for kind, v in s["failures"].items() if v["engine1"] or v["engine2"]}
+        p = s["ponder"]
+        check(f"pondering against {label}: 2 games without a fault, with ponder hits and misses",
+              s["games"] == 2 and not faults_seen and p["engine1"]["hits"] > 0 and
+              p["engine1"]["hits"] + p["engine1"]["misses"] + p["engine2"]["hits"] + p["engine2"]["misses"] >= 20,
+              f"faults {faults_seen}, ponder {p}")
+
+
 def main():
     engine = os.path.abspath(sys.argv[1])
     stockfish = sys.argv[2] if len(sys.argv) > 2 else "/usr/games/stockfish"
@@ -235,9 +274,11 @@ def main():
         strength_figures()
         sprt_stops(e4e5)
         faults(e4e5)
+        ponder_faults(e4e5)
         time_odds()
         relative_command(engine)
         fixed_move_time(engine, os.path.join(MATCH_DIR, "openings.txt"))
+        pondering(engine, stockfish, os.path.join(MATCH_DIR, "openings.txt"))
         if os.path.exists(stockfish):
             against_stockfish(engine, stockfish, os.path.join(MATCH_DIR, "openings.txt"), tmp)
         else:

@@ -244,8 +244,10 @@ def standard_program(engine):
         return None
     path = pathlib.Path(engine)
     name = {"tavrik64": "tavrik", "tavrik32": "tavrik-i386" if (path.parent / "tavrik64").exists() else "tavrik"}
-    other = path.with_name(name.get(path.name, ""))
-    return str(other) if path.name in name and other.exists() else None
+    if path.name not in name:
+        return None
+    other = path.with_name(name[path.name])
+    return str(other) if other.exists() else None
 
 
 def strict_uci(engine):

@@ -151,6 +151,8 @@ def ponder_and_stop(engine):
         e.send(b"position fen 7k/8/8/8/8/8/6PP/7K w - - 0 1\ngo infinite depth 2\n")
         time.sleep(0.5)
         expect_equal(e.output().count(b"bestmove"), 1, "infinite: no bestmove before stop")
+        e.send(b"stop\nisready\n")
+        expect(e.wait_for(rb"(?s)bestmove.*bestmove.*readyok", 30), "readyok after the bestmove that stop asks for")
         e.send(b"position startpos\ngo depth 2\nstop\n")
         expect(e.wait_for(rb"(?s)bestmove.*bestmove.*bestmove", 60), "stop, then the line held during the search")
         e.send(b"go ponder movetime 100\nstop\n")

@@ -4,7 +4,7 @@ import { pathToFileURL } from 'node:url';
 import path from 'node:path';
 
 const packageDir = path.resolve(process.argv[2]);
-const { createEngine, defaultMode } = await import(pathToFileURL(path.join(packageDir, 'src/tavrik.js')).href);
+const { createEngine, defaultMode, goCommand } = await import(pathToFileURL(path.join(packageDir, 'src/tavrik.js')).href);
 const fixtures = path.join(path.dirname(new URL(import.meta.url).pathname), 'fixtures');
 
 function expect(condition, message) {
@@ -16,6 +16,7 @@ async function start(options = {}) {
   const lines = [], waiters = [];
   let exit = null;
   const engine = await createEngine({
+    output: 'original',
     ...options,
     onLine(line) {
       lines.push(line);
@@ -143,6 +144,68 @@ for (const mode of modes) {
     expect(t.exit === null, `onExit after terminate: ${JSON.stringify(t.exit)}`);
   });
 }
+
+check('the standard output by default: uci() and isReady() resolve with the handshake', async () => {
+  const lines = [];
+  const engine = await createEngine({ onLine: (line) => lines.push(line) });
+  expect(engine.output === 'standard', `output ${engine.output}`);
+  const { name, author, options } = await engine.uci();
+  expect(name === 'Tavrik_j3_8_Beta_28_11_2010 ZV' && author.length > 0, `id ${name} / ${author}`);
+  const hash = options.find((option) => option.name === 'Hash');
+  expect(hash && hash.type === 'spin' && hash.min === 1 && hash.max === 1024, `options ${JSON.stringify(options)}`);
+  await engine.isReady();
+  expect(lines.includes('uciok') && lines.includes('readyok') && !lines.includes(''), `lines ${JSON.stringify(lines)}`);
+  engine.terminate();
+});
+
+for (const mode of modes) {
+  check(`${mode}: go() resolves with the move and parsed lines; analyse() yields them and stops when left`, async () => {
+    const infos = [];
+    const engine = await createEngine({ mode, onInfo: (info) => infos.push(info) });
+    await engine.uci();
+    engine.position('startpos', ['e2e4']);
+    const seen = [];
+    const result = await engine.go({ depth: 5 }, (info) => seen.push(info));
+    expect(/^[a-h][1-8][a-h][1-8]$/.test(result.bestmove), `bestmove ${result.bestmove}`);
+    expect(result.info && result.info.depth === 5 && Number.isInteger(result.info.score.cp) && result.info.pv[0] === result.bestmove
+      && Number.isInteger(result.info.nodes) && Number.isInteger(result.info.time), `info ${JSON.stringify(result.info)}`);
+    expect(result.lines.length >= 1 && seen.length > 0 && infos.length >= seen.length, `${result.lines.length} lines, ${seen.length} seen`);
+    let rejected = null;
+    const analysis = engine.analyse();
+    await engine.go({ depth: 1 }).catch((error) => (rejected = error));
+    expect(rejected && /search is running/.test(rejected.message), 'a second search did not reject');
+    let deepest = 0;
+    for await (const info of analysis) {
+      if (info.depth) deepest = Math.max(deepest, info.depth);
+      if (info.pv && info.depth >= 6) break;
+    }
+    const stopped = await analysis.result;
+    expect(deepest >= 6 && stopped.bestmove && !engine.searching, `depth ${deepest}, ${JSON.stringify(stopped)}`);
+    // No legal move: bestmove (none) gives null.
+    engine.position('rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3');
+    const mated = await engine.go({ depth: 3 });
+    expect(mated.bestmove === null && mated.ponder === null, `mated: ${JSON.stringify(mated)}`);
+    // A search the engine never ends rejects when the engine goes.
+    const pending = engine.go({ infinite: true });
+    engine.terminate();
+    const why = await pending.then(() => null, (error) => error.message);
+    expect(/ended/.test(why ?? ''), `after terminate: ${why}`);
+  });
+}
+
+check('go() parameters as UCI writes them; bad ones refused', async () => {
+  const cases = [[{}, 'go'], [{ depth: 9 }, 'go depth 9'], [{ infinite: true }, 'go infinite'],
+    [{ wtime: 60000, btime: 59000.4, winc: 1000, binc: 1000, movestogo: 20 }, 'go wtime 60000 btime 59000 winc 1000 binc 1000 movestogo 20'],
+    [{ nodes: 5000, searchmoves: ['e2e4', 'd2d4'] }, 'go nodes 5000 searchmoves e2e4 d2d4'], [{ mate: 3, ponder: true }, 'go mate 3 ponder']];
+  for (const [params, line] of cases) expect(goCommand(params) === line, `${JSON.stringify(params)}: ${goCommand(params)}`);
+  let refused = false;
+  try {
+    goCommand({ depth: -1 });
+  } catch (error) {
+    refused = error instanceof TypeError;
+  }
+  expect(refused, 'a negative depth was taken');
+});
 
 check('a Worker that dies is reported, one that cannot start rejects', async () => {
   const e = await start({ workerUrl: pathToFileURL(path.join(fixtures, 'dying_worker.cjs')) });

@@ -11,7 +11,8 @@ stress    the native program's long sessions (deep searches, a thousand searches
           resizes, odd lines), in the mode given
 bench     both bench totals, of the bench program and of `tavrik-wasm bench`
 perft     the perft suite with the perft program
-package   the npm tarball installs in an empty folder, its command and its module run there
+package   the npm tarball installs in an empty folder, its command and its module run there, and
+          a TypeScript program that uses it type-checks, bundles with esbuild and runs
 api       the JavaScript API (api_test.mjs)
 
 Exits 77 (skipped) when node or build-web/ is missing."""
@@ -83,8 +84,8 @@ def stress(web):
 
 
 def bench(web):
-    def total(argv):
-        run = subprocess.run(argv, capture_output=True, timeout=600)
+    def total(argv, stdin=None):
+        run = subprocess.run(argv, input=stdin, capture_output=True, timeout=600)
         found = re.search(rb"^Nodes searched: (\d+)$", run.stdout, re.M)
         expect_equal(run.returncode, 0, f"{argv} status")
         return int(found.group(1)) if found else None
@@ -95,6 +96,8 @@ def bench(web):
 
     def engine_bench():
         expect_equal(total([str(web / "tavrik-wasm"), "bench", "5"]), BENCH_TOTALS["5"], "tavrik-wasm bench 5")
+        # The bench reads no input, as the native program's does not.
+        expect_equal(total([str(web / "tavrik-wasm"), "bench", "5"], b"quit\n"), BENCH_TOTALS["5"], "quit | tavrik-wasm bench 5")
 
     return run_checks([bench_program, engine_bench])
 
@@ -127,13 +130,77 @@ def package(web):
 
         def module_imports():
             script = ("import { createEngine } from 'tavrik-wasm';\n"
-                      "const e = await createEngine({ onLine: (l) => { if (l === 'readyok ') e.terminate(); } });\n"
+                      "const e = await createEngine({ onLine: (l) => { if (l === 'readyok') e.terminate(); } });\n"
                       "e.send('isready');\n")
             run = subprocess.run(["node", "--input-type=module", "-e", script], cwd=project, capture_output=True,
                                  text=True, timeout=120)
             expect_equal((run.returncode, run.stderr), (0, ""), "the installed module")
 
-        return run_checks([installs, command_runs, module_imports])
+        def bundled():
+            tools = ROOT / "web" / "app" / "node_modules" / ".bin"
+            if not (tools / "esbuild").exists() or not (tools / "tsc").exists():
+                print("skipped: the bundle check needs web/app's esbuild and typescript (web/app/build.sh installs them)")
+                return
+            (project / "main.ts").write_text(BUNDLED_PROGRAM)
+            (project / "tsconfig.json").write_text(TSCONFIG)
+            (project / "node.d.ts").write_text(NODE_TYPES)
+            check = subprocess.run([str(tools / "tsc"), "-p", "."], cwd=project, capture_output=True, text=True, timeout=300)
+            expect_equal((check.returncode, check.stdout), (0, ""), "tsc on a program using the package's types")
+            bundle = subprocess.run([str(tools / "esbuild"), "main.ts", "--bundle", "--platform=node", "--format=esm",
+                                     "--outfile=dist/main.mjs", "--log-level=warning"], cwd=project, capture_output=True,
+                                    text=True, timeout=300)
+            expect_equal((bundle.returncode, bundle.stderr), (0, ""), "esbuild")
+            # The bundle alone, away from node_modules but for the engine files it names.
+            run = subprocess.run(["node", "dist/main.mjs"], cwd=project, capture_output=True, text=True, timeout=120)
+            expect_equal(run.returncode, 0, f"the bundled program: {run.stderr}")
+            expect(re.fullmatch(r"Tavrik\S* ZV\nbestmove [a-h][1-8][a-h][1-8] depth 6 cp -?\d+ pv [a-h1-8 ]+\nanalysed to depth [6-9]\d*\n",
+                                run.stdout) is not None, f"the bundled program printed {run.stdout!r}")
+
+        def example_runs():
+            run = subprocess.run(["node", "node_modules/tavrik-wasm/examples/node/analyse.mjs"], cwd=project,
+                                 capture_output=True, text=True, timeout=120)
+            expect(run.returncode == 0 and re.search(r"^depth 10 line 1: .*\nbestmove [a-h][1-8]", run.stdout, re.M),
+                   f"the Node example: {run.stdout[-300:]!r} {run.stderr[-300:]!r}")
+
+        return run_checks([installs, command_runs, module_imports, bundled, example_runs])
+
+
+# A program a web developer would write: typed, bundled, with promises and an async iterator.
+BUNDLED_PROGRAM = """import { createEngine, type Info, type SearchResult } from 'tavrik-wasm';
+import { createRequire } from 'node:module';
+import { pathToFileURL } from 'node:url';
+
+const require = createRequire(import.meta.url);
+// A bundle moves the API away from its files: the Worker script is named where it is.
+const workerUrl = pathToFileURL(require.resolve('tavrik-wasm/engine/worker.js'));
+const engine = await createEngine({ workerUrl });
+const { name } = await engine.uci();
+console.log(name);
+engine.position('startpos', ['e2e4', 'e7e5']);
+const result: SearchResult = await engine.go({ depth: 6 });
+const score = result.info?.score;
+console.log(`bestmove ${result.bestmove} depth ${result.info?.depth} cp ${score?.cp} pv ${result.info?.pv?.join(' ')}`);
+let deepest = 0;
+for await (const info of engine.analyse({ infinite: true })) {
+  const line: Info = info;
+  if (line.depth !== undefined && line.pv) deepest = line.depth;
+  if (deepest >= 6) break;
+}
+console.log(`analysed to depth ${deepest}`);
+engine.terminate();
+"""
+
+# The two Node modules the program uses, declared (the project installs no @types/node).
+NODE_TYPES = """declare module 'node:module' { export function createRequire(url: string): { resolve(id: string): string }; }
+declare module 'node:url' { export function pathToFileURL(path: string): URL; }
+"""
+
+TSCONFIG = """{
+  "compilerOptions": { "strict": true, "noEmit": true, "target": "es2022", "module": "es2022",
+    "moduleResolution": "bundler", "types": [], "lib": ["es2022", "dom"], "skipLibCheck": false },
+  "files": ["main.ts", "node.d.ts"]
+}
+"""
 
 
 def api(web):

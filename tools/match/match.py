@@ -4,7 +4,8 @@
   match.py --engine1 CMD [--option1 NAME=VALUE ...] --engine2 CMD [--option2 NAME=VALUE ...]
            (--tc [MOVES/]BASE[+INC] [--tc1 TC] [--tc2 TC] | --depth N
             | --movetime SECONDS [--movetime-margin S])
-           [--games N] [--concurrency K] [--openings FILE] [--pgn FILE] [--summary FILE]
+           [--ponder | --ponder1 | --ponder2] [--games N] [--concurrency K] [--openings FILE]
+           [--pgn FILE] [--summary FILE]
 
 Scores are from engine 1's side. An illegal move, a crash, a hang or a loss on time loses the
 game for the engine at fault and is recorded with the position and the moves so far."""
@@ -115,6 +116,8 @@ class Game:
         self.wait_gap = [0.0, 0.0]  # per engine: the most wall time beyond processor time in a move
         self.moves = [0, 0]  # per engine: moves answered, and of them past a fixed move time
         self.late = [0, 0]
+        self.ponder_hits = [0, 0]  # per engine: ponder searches the reply hit, and missed
+        self.ponder_misses = [0, 0]
 
 
 def position_line(game):
@@ -146,6 +149,20 @@ def play_game(game, engines, referee, limits, settings):
     sides = {"w": limits[game.white], "b": limits[game.black]}
     clocks = {side: sides[side].base for side in sides}
     made = {"w": 0, "b": 0}
+    pondering = {}  # engine index -> the reply its ponder search expects
+    ponder = getattr(settings, "ponder", (False, False))
+
+    def periods_left(side):
+        limit = sides[side]
+        return limit.period - made[side] % limit.period if limit.period else None
+
+    def hang_wait(limit):
+        if limit.clock:
+            return clocks[turn] + settings.hang_margin
+        if limit.movetime is not None:
+            return limit.movetime + settings.hang_margin
+        return settings.hang_timeout
+
     while end is None:
         if len(game.uci) >= settings.max_plies:
             end = {"result": "1/2-1/2", "reason": f"adjudicated draw at {settings.max_plies} plies"}
@@ -153,15 +170,7 @@ def play_game(game, engines, referee, limits, settings):
         index = game.white if turn == "w" else game.black
         engine = engines[index]
         limit = sides[turn]
-        periods_left = limit.period - made[turn] % limit.period if limit.period else None
-        go = go_line(sides, turn, clocks, periods_left)
-        if limit.clock:
-            wait = clocks[turn] + settings.hang_margin
-        elif limit.movetime is not None:
-            wait = limit.movetime + settings.hang_margin
-        else:
-            wait = settings.hang_timeout
-        status, move, seconds = engine.go(position_line(game), go, wait)
+        go = go_line(sides, turn, clocks, periods_left(turn))
 
         def fail(kind, detail):
             game.failure = {"kind": kind, "engine": index, "side": turn, "fen": fen,
@@ -170,6 +179,22 @@ def play_game(game, engines, referee, limits, settings):
             return {"result": "0-1" if turn == "w" else "1-0", "reason": {
                 "illegal": "illegal move", "crash": "engine crashed", "hang": "engine hung",
                 "time": "loss on time"}[kind] + f" by {'White' if turn == 'w' else 'Black'}"}
+
+        expected = pondering.pop(index, None)
+        if expected is not None and expected == game.uci[-1]:
+            # The clock runs from the ponderhit, as hosts count it.
+            game.ponder_hits[index] += 1
+            go = "ponderhit after " + go.replace("go", "go ponder", 1)
+            status, move, seconds = engine.ponderhit(hang_wait(limit))
+        else:
+            if expected is not None:
+                game.ponder_misses[index] += 1
+                status = engine.stop_pondering(settings.hang_margin)
+                if status != "ok":
+                    end = fail(status, f"no bestmove after stop of the ponder search on {expected}" if status == "hang"
+                               else f"exit status {engine.proc.poll()} after stop of the ponder search")
+                    break
+            status, move, seconds = engine.go(position_line(game), go, hang_wait(limit))
 
         if engine.last_cpu is not None:
             game.wait_gap[index] = max(game.wait_gap[index], seconds - engine.last_cpu)
@@ -201,6 +226,7 @@ def play_game(game, engines, referee, limits, settings):
                 end = fail("time", f"clock {before:.3f} s, increment {limit.inc:g} s, answer "
                                    f"{move} after {seconds:.3f} s (wall){cpu} to {go!r}")
                 break
+        expect = engine.last_ponder
         answer = referee.play(move)
         if not answer["ok"]:
             end = fail("illegal", f"bestmove {move!r} to {go!r}")
@@ -213,7 +239,27 @@ def play_game(game, engines, referee, limits, settings):
             if limit.period and made[turn] % limit.period == 0:
                 clocks[turn] += limit.base
         fen, turn, end = answer["fen"], answer["turn"], answer["end"]
+        mover = "b" if turn == "w" else "w"
+        # An expected reply that is not legal is not pondered on, as hosts check it first.
+        if (ponder[index] and expect and end is None and len(game.uci) < settings.max_plies
+                and expect in referee.legal_moves()):
+            try:
+                engine.ponder(f"{position_line(game)} {expect}", go_line(sides, mover, clocks, periods_left(mover)))
+                pondering[index] = expect
+            except EngineError:
+                pass  # the crash shows at the engine's next move
     game.result, game.reason = end["result"], end["reason"]
+    # A ponder search still running when the game ends is stopped and its move dropped.
+    for index in pondering:
+        status = engines[index].stop_pondering(settings.hang_margin)
+        if status != "ok":
+            if game.failure is None:  # the result stands; the fault is still counted
+                game.failure = {"kind": status, "engine": index, "side": "w" if index == game.white else "b",
+                                "fen": fen, "start": game.start_fen or "startpos", "moves": list(game.uci),
+                                "detail": ("no bestmove" if status == "hang" else "an exit") +
+                                          " after stop of the ponder search at the end of the game",
+                                "traffic": list(engines[index].recent)}
+            engines[index].kill()
     return game
 
 
@@ -284,7 +330,7 @@ def describe_limits(limits):
     return a if a == b else f"{a} against {b}"
 
 
-def summarise(games, names, limits, wall, sprt=None):
+def summarise(games, names, limits, wall, sprt=None, ponder=(False, False)):
     score = tally(games)
     failures = {kind: [0, 0] for kind in FAILURES}
     for g in games:
@@ -307,6 +353,9 @@ def summarise(games, names, limits, wall, sprt=None):
         "strength": strength(score["wins"], score["draws"], score["losses"]),
         "sprt": sprt.summary(score["wins"], score["draws"], score["losses"]) if sprt else None,
         "failures": {kind: {"engine1": a, "engine2": b} for kind, (a, b) in failures.items()},
+        "ponder": {f"engine{i + 1}": {"hits": sum(g.ponder_hits[i] for g in games),
+                                      "misses": sum(g.ponder_misses[i] for g in games)} if ponder[i] else None
+                   for i in range(2)},
         "failure_list": [{"round": g.number, "white": names[g.white], "black": names[g.black],
                           **{k: v for k, v in g.failure.items() if k != "engine"},
                           "engine": names[g.failure["engine"]]} for g in games if g.failure],
@@ -342,6 +391,11 @@ def summary_text(s):
         moves, late = s["moves"], s["late_moves"]
         lines.append(f"moves past the move time (engine1/engine2): {late['engine1']} of {moves['engine1']} / "
                      f"{late['engine2']} of {moves['engine2']}")
+    ponder = s.get("ponder") or {}
+    if any(ponder.values()):
+        shown = ["off" if p is None else f"{p['hits']} hits, {p['misses']} misses"
+                 for p in (ponder.get("engine1"), ponder.get("engine2"))]
+        lines.append(f"pondering (engine1/engine2): {shown[0]} / {shown[1]}")
     gap = s["most_wait_beyond_cpu"]
     lines.append(f"most wall time beyond processor time in one move (engine1/engine2): "
                  f"{gap['engine1']:.3f} s / {gap['engine2']:.3f} s")
@@ -364,17 +418,18 @@ def anchored(command):
 
 def run_match(commands, options, limit, games=2, concurrency=1, openings_path=None, pgn_path=None,
               max_plies=300, hang_margin=10.0, hang_timeout=60.0, names=(None, None), progress=None,
-              sprt=None, movetime_margin=None):
+              sprt=None, movetime_margin=None, ponder=(False, False)):
     """Plays the match and returns the summary dict. limit is one Limit for both engines, or
     a pair of clocks, one per engine (time odds). Each opening is played twice, with the
     colours swapped; engine 1 has White in odd rounds. With an Sprt, no game starts once it
     has decided (games under way are played out). With a move time and a movetime_margin, a
-    move later than the move time plus the margin loses on time."""
+    move later than the move time plus the margin loses on time. ponder says per engine whether
+    it ponders on the reply it expects."""
     limits = list(limit) if isinstance(limit, (list, tuple)) else [limit, limit]
     if limits[0] is not limits[1] and not all(one.clock for one in limits):
         raise ValueError("engines may differ in their clocks only, not in depth or move time")
     settings = argparse.Namespace(max_plies=max_plies, hang_margin=hang_margin, hang_timeout=hang_timeout,
-                                  movetime_margin=movetime_margin)
+                                  movetime_margin=movetime_margin, ponder=tuple(ponder))
     commands = [anchored(c) for c in commands]
     setup_referee = Referee()
     try:
@@ -394,7 +449,7 @@ def run_match(commands, options, limit, games=2, concurrency=1, openings_path=No
     def start(index, slot):
         cwd = os.path.join(workdir.name, f"{slot}-{index}")
         os.makedirs(cwd, exist_ok=True)
-        engine = UciEngine(commands[index], options[index], cwd=cwd)
+        engine = UciEngine(commands[index], options[index], cwd=cwd, ponder=ponder[index])
         with lock:
             if engine_names[index] is None:
                 engine_names[index] = engine.name
@@ -454,7 +509,7 @@ def run_match(commands, options, limit, games=2, concurrency=1, openings_path=No
     if errors:
         raise RuntimeError("; ".join(errors))
     played.sort(key=lambda g: g.number)
-    return summarise(played, display_names(), limits, time.monotonic() - started, sprt)
+    return summarise(played, display_names(), limits, time.monotonic() - started, sprt, ponder)
 
 
 def parse_option(text):
@@ -481,6 +536,9 @@ def main(argv=None):
     p.add_argument("--movetime-margin", type=float, metavar="S",
                    help="with --movetime: a move later than the move time plus S seconds loses on time "
                         "(0: the move time is a hard limit); without it only a hang ends a game")
+    p.add_argument("--ponder", action="store_true", help="both engines ponder on the reply they expect")
+    p.add_argument("--ponder1", action="store_true", help="engine 1 ponders")
+    p.add_argument("--ponder2", action="store_true", help="engine 2 ponders")
     p.add_argument("--games", type=int, default=2)
     p.add_argument("--concurrency", type=int, default=1)
     p.add_argument("--openings", help="file of FEN or move-sequence lines")
@@ -514,7 +572,8 @@ def main(argv=None):
                             pgn_path=args.pgn, max_plies=args.max_plies, hang_margin=args.hang_margin,
                             hang_timeout=args.hang_timeout, names=(args.name1, args.name2),
                             progress=None if args.quiet else lambda line: print(line, flush=True),
-                            sprt=sprt, movetime_margin=args.movetime_margin)
+                            sprt=sprt, movetime_margin=args.movetime_margin,
+                            ponder=(args.ponder or args.ponder1, args.ponder or args.ponder2))
     except (RuntimeError, ValueError, OSError) as e:
         print(f"match.py: {e}", file=sys.stderr)
         return 2

@@ -46,7 +46,7 @@ class EngineError(Exception):
 
 
 class UciEngine:
-    def __init__(self, command, options=(), cwd=None, handshake_timeout=30.0):
+    def __init__(self, command, options=(), cwd=None, handshake_timeout=30.0, ponder=False):
         # A shell command line in a session of its own, so a kill reaches everything it started.
         self.command = command
         self.proc = subprocess.Popen(command, shell=True, cwd=cwd, text=True, errors="replace", bufsize=1,
@@ -57,10 +57,18 @@ class UciEngine:
         threading.Thread(target=self._read, daemon=True).start()
         self.name = command
         self.last_cpu = None
+        self.last_ponder = None  # the ponder move of the last bestmove, if it named one
+        self.pondering = False
+        offered = set()
         self.send("uci")
         for line in self._until("uciok", handshake_timeout):
             if line.startswith("id name "):
                 self.name = line[len("id name "):].strip()
+            elif line.startswith("option name "):
+                offered.add(line[len("option name "):].split(" type ")[0].strip())
+        # Hosts that ponder say so through the option, when the engine has it.
+        if ponder and "Ponder" in offered and "Ponder" not in [name for name, _ in options]:
+            options = [*options, ("Ponder", "true")]
         for name, value in options:
             self.send(f"setoption name {name} value {value}")
         self.sync(handshake_timeout)
@@ -117,13 +125,40 @@ class UciEngine:
         status is "ok" (move is the bestmove token), "crash" (the engine exited) or "hang"
         (no bestmove within limit seconds). seconds is wall time from go to bestmove; the
         processor time of the same stretch is left in last_cpu (None where unknown)."""
-        self.last_cpu = None
         try:
             self.send(position)
-            cpu_before = process_tree_cpu(self.proc.pid)
-            self.send(go)
+            return self._answer(go, limit)
         except EngineError:
             return "crash", None, 0.0
+
+    def ponder(self, position, go):
+        """Starts a ponder search: position already holds the expected reply, go is the go line
+        of the next move (clocks as they stand), sent as go ponder."""
+        self.send(position)
+        self.send("go ponder" + go[len("go"):])
+        self.pondering = True
+
+    def ponderhit(self, limit):
+        """The expected reply came: the ponder search goes on as a timed one. Returns what go
+        returns, seconds counted from the ponderhit, as the host's clock counts them."""
+        self.pondering = False
+        try:
+            return self._answer("ponderhit", limit)
+        except EngineError:
+            return "crash", None, 0.0
+
+    def stop_pondering(self, limit):
+        """Another reply came: stop and drop that bestmove. Returns "ok", "crash" or "hang"."""
+        self.pondering = False
+        try:
+            return self._answer("stop", limit)[0]
+        except EngineError:
+            return "crash"
+
+    def _answer(self, line, limit):
+        self.last_cpu = self.last_ponder = None
+        cpu_before = process_tree_cpu(self.proc.pid)
+        self.send(line)
         start = time.monotonic()
         deadline = start + limit
         while True:
@@ -138,6 +173,8 @@ class UciEngine:
                 cpu_after = process_tree_cpu(self.proc.pid)
                 if cpu_before is not None and cpu_after is not None:
                     self.last_cpu = cpu_after - cpu_before
+                if len(words) > 3 and words[2] == "ponder":
+                    self.last_ponder = words[3]
                 return "ok", (words[1] if len(words) > 1 else ""), seconds
 
     def alive(self):

@@ -25,9 +25,15 @@ if ! [ node_modules/.package-lock.json -nt package-lock.json ]; then
   npm ci --no-audit --no-fund --loglevel=error >/dev/null
 fi
 
+# The page's code is TypeScript: checked first, then bundled.
+node_modules/.bin/tsc -p . || { echo "build.sh: the page's code does not type-check" >&2; exit 1; }
+
+# The version shown in the footer: the package's.
+version_define="TAVRIK_VERSION=$(node -p 'JSON.stringify(require("../package.json").version)')"
 esbuild=(node_modules/.bin/esbuild --bundle --minify --log-level=warning)
 rm -f "$out"/app.js "$out"/page.js "$out"/chunk-*.js
-"${esbuild[@]}" src/main.js src/page.js --splitting --format=esm --target=es2020 --outdir="$out" \
+"${esbuild[@]}" src/main.ts src/page.ts --splitting --format=esm --target=es2022 \
+  --define:"$version_define" --outdir="$out" \
   --entry-names='[name]' --chunk-names='chunk-[hash]'
 mv "$out/main.js" "$out/app.js"
 "${esbuild[@]}" src/styles.css --outfile="$out/app.css"

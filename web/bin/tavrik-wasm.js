@@ -1,14 +1,17 @@
 #!/usr/bin/env node
 // tavrik-wasm: the web build speaking UCI on standard input and output, for the GUIs and
 // match runners that start an engine as a process. The arguments are the engine's own
-// (bench, --strict-uci, --help). TAVRIK_WASM_MODE=asyncify runs the fallback build.
+// (bench, --strict-uci, --help): it starts in the engine's original form, as the native
+// program does. TAVRIK_WASM_MODE=asyncify runs the fallback build.
 import { createEngine } from '../src/tavrik.js';
 
+const args = process.argv.slice(2);
 let engine;
 try {
   engine = await createEngine({
     mode: process.env.TAVRIK_WASM_MODE || undefined,
-    args: process.argv.slice(2),
+    output: 'original',
+    args,
     // The engine's thread writes its output itself: a stop is answered without waiting for
     // this thread, and nothing here makes the descriptor non-blocking.
     outputFd: 1,
@@ -23,5 +26,8 @@ try {
   process.stderr.write('tavrik-wasm: ' + error.message + '\n');
   process.exit(2);
 }
-process.stdin.on('data', (chunk) => engine.sendBytes(new Uint8Array(chunk)));
-process.stdin.on('end', () => engine.end());
+// The bench reads no input: standard input is left alone, as the native program leaves it.
+if (!args.includes('bench')) {
+  process.stdin.on('data', (chunk) => engine.sendBytes(new Uint8Array(chunk)));
+  process.stdin.on('end', () => engine.end());
+}

@@ -163,8 +163,20 @@
     engine._Web_Exit(status);
   }
 
+  // The bench reads no input, as the native program's does not: a line sent to it (`quit`
+  // piped in) must not end it.
+  const noInput = {
+    read: () => bytes0,
+    waiting: () => 0,
+    readAsync: async () => bytes0,
+    waitingAsync: async () => {
+      await yieldToEvents();
+      return 0;
+    },
+  };
+
   function start({ mode, ring, args, outputFd }) {
-    input = mode === 'shared' ? ringInput(ring) : queueInput();
+    input = (args || []).includes('bench') ? noInput : mode === 'shared' ? ringInput(ring) : queueInput();
     const stdout = lineSender('stdout', outputFd), stderr = lineSender('stderr');
     const flush = () => {
       stdout.flush();

@@ -1,5 +1,8 @@
-// The engine in a Worker (browser) or a worker thread (Node), spoken to in UCI lines.
-// See README.md for the API.
+// The engine in a Worker (browser) or a worker thread (Node), spoken to in UCI lines, with
+// promises for the answers. See README.md for the API and tavrik.d.ts for its types.
+import { parseInfo, parseOption } from './uci.js';
+
+export { parseInfo, parseOption };
 
 // Ring layout, shared with engine/worker.js: four 32-bit words, then the bytes.
 const WRITTEN = 0, READ = 1, CLOSED = 2, CHANGES = 3, HEADER_BYTES = 16;
@@ -87,13 +90,33 @@ async function startWorker(url, handlers) {
   return { post: (message) => worker.postMessage(message), terminate: () => worker.terminate() };
 }
 
+// The `go` command of a search's parameters, in the order UCI lists them.
+export function goCommand(params = {}) {
+  const words = ['go'];
+  for (const key of ['wtime', 'btime', 'winc', 'binc', 'movestogo', 'depth', 'nodes', 'mate', 'movetime']) {
+    const value = params[key];
+    if (value === undefined || value === null) continue;
+    if (!Number.isFinite(value) || value < 0) throw new TypeError(`tavrik: go ${key} must be a number of 0 or more`);
+    words.push(key, String(Math.round(value)));
+  }
+  if (params.ponder) words.push('ponder');
+  if (params.infinite) words.push('infinite');
+  if (params.searchmoves?.length) words.push('searchmoves', ...params.searchmoves);
+  return words.join(' ');
+}
+
 /**
  * Starts an engine; resolves once it runs (before its first output), rejects if it cannot.
- * options: onLine(text), onStderr(text), onOutput(bytes), onExit({status, error}),
- * mode ('shared' | 'asyncify', default defaultMode()), args (command line), workerUrl,
- * outputFd (Node: standard output straight into this descriptor instead of onLine/onOutput).
+ * options: onLine(text), onInfo(info), onStderr(text), onOutput(bytes), onExit({status, error}),
+ * output ('standard' | 'original', default 'standard'), mode ('shared' | 'asyncify', default
+ * defaultMode()), args (command line), workerUrl, outputFd (Node: standard output straight
+ * into this descriptor instead of onLine/onOutput).
  */
 export async function createEngine(options = {}) {
+  const output = options.output || 'standard';
+  if (output !== 'standard' && output !== 'original') throw new Error('tavrik: unknown output ' + output);
+  const args = [...(options.args || [])];
+  if (output === 'standard' && !args.includes('--strict-uci')) args.unshift('--strict-uci');
   const mode = options.mode || defaultMode();
   if (mode !== 'shared' && mode !== 'asyncify') throw new Error('tavrik: unknown mode ' + mode);
   if (mode === 'shared' && typeof SharedArrayBuffer !== 'function')
@@ -113,9 +136,37 @@ export async function createEngine(options = {}) {
     const end = bytes.length && bytes[bytes.length - 1] === 10 ? bytes.length - 1 : bytes.length;
     return decoder.decode(bytes.subarray(0, end));
   };
+  // Who waits for a line: the answers to uci() and isReady(), and the running search.
+  let waiters = [];
+  let search = null;
+  function heard(line) {
+    if (options.onLine) options.onLine(line);
+    const info = line.startsWith('info') ? parseInfo(line) : null;
+    if (info && options.onInfo) options.onInfo(info);
+    if (search) {
+      if (info) search.info(info);
+      else if (line.startsWith('bestmove')) {
+        const done = search;
+        search = null;
+        done.best(line);
+      }
+    }
+    waiters = waiters.filter((waiter) => !waiter.line(line));
+  }
+  function failAll(why) {
+    const error = new Error('tavrik: the engine ended' + (why ? ': ' + why : ''));
+    for (const waiter of waiters) waiter.fail(error);
+    waiters = [];
+    if (search) {
+      const failed = search;
+      search = null;
+      failed.fail(error);
+    }
+  }
   function finish(result) {
     if (!running) return;
     running = false;
+    failAll(result.error || (result.status !== null && result.status !== undefined ? 'exit status ' + result.status : ''));
     if (ring) ring.dispose();
     if (worker) worker.terminate();
     if (!started) rejectReady(new Error('tavrik: ' + (result.error || 'the engine ended at start')));
@@ -131,7 +182,7 @@ export async function createEngine(options = {}) {
           break;
         case 'stdout':
           if (options.onOutput) options.onOutput(message.bytes);
-          if (options.onLine) options.onLine(lineOf(message.bytes));
+          heard(lineOf(message.bytes));
           break;
         case 'stderr':
           if (options.onStderr) options.onStderr(lineOf(message.bytes));
@@ -151,7 +202,7 @@ export async function createEngine(options = {}) {
 
   worker = await startWorker(url, handlers);
   const outputFd = inNode && Number.isInteger(options.outputFd) ? options.outputFd : undefined;
-  worker.post({ type: 'start', mode, ring: ring && ring.buffer, args: options.args || [], outputFd });
+  worker.post({ type: 'start', mode, ring: ring && ring.buffer, args, outputFd });
   await ready;
 
   const sendBytes = (bytes) => {
@@ -160,8 +211,44 @@ export async function createEngine(options = {}) {
     else worker.post({ type: 'input', bytes });
     return true;
   };
-  return {
+  const expect = (send, line) => new Promise((resolve, reject) => {
+    if (!running) return reject(new Error('tavrik: the engine has ended'));
+    const waiter = { line: (text) => line(text, resolve), fail: reject };
+    waiters.push(waiter);
+    send();
+  });
+
+  // A search from `go` to `bestmove`: its info lines, the latest line of each multipv.
+  function startSearch(params, onInfo) {
+    if (search) return Promise.reject(new Error('tavrik: a search is running; stop it first'));
+    if (!running) return Promise.reject(new Error('tavrik: the engine has ended'));
+    const command = goCommand(params);
+    return new Promise((resolve, reject) => {
+      const lines = [];
+      let last = null;
+      search = {
+        info(info) {
+          if (info.pv && info.score) {
+            lines[(info.multipv || 1) - 1] = info;
+            if ((info.multipv || 1) === 1) last = info;
+          }
+          if (onInfo) onInfo(info);
+        },
+        best(line) {
+          const words = line.split(' ').filter((word) => word);
+          const move = words[1] && words[1] !== '(none)' ? words[1] : null;
+          const ponder = words[2] === 'ponder' && words[3] ? words[3] : null;
+          resolve({ bestmove: move, ponder, info: last, lines: lines.filter(Boolean) });
+        },
+        fail: reject,
+      };
+      sendBytes(encoder.encode(command + '\n'));
+    });
+  }
+
+  const engine = {
     mode,
+    output,
     /** Sends one UCI line; false once the engine has ended. */
     send(line) {
       if (typeof line !== 'string') throw new TypeError('tavrik: a line must be a string');
@@ -170,6 +257,96 @@ export async function createEngine(options = {}) {
     },
     /** Raw input bytes, line feeds included, for hosts that pass a stream on. */
     sendBytes,
+    /** `uci`; resolves at `uciok` with the engine's name, author and options. */
+    uci() {
+      const found = { name: '', author: '', options: [] };
+      return expect(() => engine.send('uci'), (line, resolve) => {
+        if (line.startsWith('id name ')) found.name = line.slice(8).trim();
+        else if (line.startsWith('id author ')) found.author = line.slice(10).trim();
+        else if (line.startsWith('option ')) {
+          const option = parseOption(line);
+          if (option) found.options.push(option);
+        } else if (line.trim() === 'uciok') {
+          resolve(found);
+          return true;
+        }
+        return false;
+      });
+    },
+    /** `isready`; resolves at `readyok`. */
+    isReady() {
+      return expect(() => engine.send('isready'), (line, resolve) => {
+        if (line.trim() !== 'readyok') return false;
+        resolve();
+        return true;
+      });
+    },
+    /** `setoption name NAME [value VALUE]`. */
+    setOption(name, value) {
+      return engine.send(`setoption name ${name}` + (value === undefined || value === null ? '' : ` value ${value}`));
+    },
+    /** `ucinewgame`. */
+    newGame() {
+      return engine.send('ucinewgame');
+    },
+    /** `position startpos|fen FEN [moves ...]`. */
+    position(fen = 'startpos', moves = []) {
+      const where = fen === 'startpos' ? 'startpos' : `fen ${fen}`;
+      return engine.send(`position ${where}` + (moves.length ? ` moves ${moves.join(' ')}` : ''));
+    },
+    /** Searches; resolves at `bestmove` with { bestmove, ponder, info, lines }. */
+    go(params = {}, onInfo) {
+      return startSearch(params, onInfo);
+    },
+    /**
+     * Searches (by default until stopped) and yields each info line as it comes; leaving
+     * the loop stops the search. `result` resolves as go()'s promise does.
+     */
+    analyse(params = { infinite: true }) {
+      const queue = [];
+      let wake = null, ended = false, failure = null;
+      const push = () => {
+        if (wake) {
+          const w = wake;
+          wake = null;
+          w();
+        }
+      };
+      const result = startSearch(params, (info) => {
+        queue.push(info);
+        push();
+      });
+      result.then(() => { ended = true; push(); }, (error) => { failure = error; ended = true; push(); });
+      const iterator = {
+        result,
+        stop() {
+          engine.stop();
+          return result;
+        },
+        async next() {
+          while (!queue.length && !ended) await new Promise((resolve) => (wake = resolve));
+          if (queue.length) return { value: queue.shift(), done: false };
+          if (failure) throw failure;
+          return { value: undefined, done: true };
+        },
+        async return() {
+          if (!ended) {
+            engine.stop();
+            await result.catch(() => {});
+          }
+          queue.length = 0;
+          return { value: undefined, done: true };
+        },
+        [Symbol.asyncIterator]() {
+          return iterator;
+        },
+      };
+      return iterator;
+    },
+    /** Whether a search started by go() or analyse() runs. */
+    get searching() {
+      return search !== null;
+    },
     /** Ends the input, as a closed standard input does: the engine finishes and exits. */
     end() {
       if (!running) return;
@@ -178,7 +355,7 @@ export async function createEngine(options = {}) {
     },
     /** Stops a running search (it answers bestmove); harmless when idle. */
     stop() {
-      if (running) this.send('stop');
+      if (running) engine.send('stop');
     },
     /** Ends the engine at once; onExit is not called. Harmless when already ended. */
     terminate() {
@@ -186,10 +363,12 @@ export async function createEngine(options = {}) {
       running = false;
       if (ring) ring.dispose();
       worker.terminate();
+      failAll('terminated');
     },
     /** Whether the engine still runs. */
     get running() {
       return running;
     },
   };
+  return engine;
 }

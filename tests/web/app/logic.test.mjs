@@ -1,20 +1,36 @@
-// The page's logic without a browser: the UCI dialogue with a scripted engine, the rules
-// around the board, the clocks and the text of scores.
+// The page's logic without a browser: the UCI dialogue with a scripted engine, the game
+// tree and its PGN, the clocks, the levels, the review's marks and the text of scores.
 // Exits 77 (skipped) when the page's libraries are not installed (web/app/build.sh does it).
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const app = new URL('../../../web/app/', import.meta.url);
-if (!fs.existsSync(new URL('node_modules/chessops/package.json', app))) {
+if (!fs.existsSync(new URL('node_modules/chessops/package.json', app)) || !fs.existsSync(new URL('node_modules/esbuild/package.json', app))) {
   console.log('skipped: the page\'s libraries are missing (web/app/build.sh installs them with npm ci)');
   process.exit(77);
 }
-const { EngineHost } = await import(new URL('src/engine_host.js', app));
-const { Game, gameFromText } = await import(new URL('src/game.js', app));
-const { GameClock, formatClock } = await import(new URL('src/clock.js', app));
-const { parseInfo } = await import(new URL('src/uci.js', app));
-const { formatScore } = await import(new URL('src/format.js', app));
+// The page's modules are TypeScript: each bundled by the page's esbuild for Node first.
+const esbuild = createRequire(new URL('package.json', app))('esbuild');
+const bundles = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrik-logic-'));
+process.on('exit', () => fs.rmSync(bundles, { recursive: true, force: true }));
+async function load(entry) {
+  const outfile = path.join(bundles, entry.replaceAll('/', '_') + '.mjs');
+  await esbuild.build({ entryPoints: [fileURLToPath(new URL(entry, app))], bundle: true, format: 'esm', platform: 'node',
+    outfile, logLevel: 'warning' });
+  return import(pathToFileURL(outfile).href);
+}
+const { EngineHost } = await load('src/engine/host.ts');
+const { Game, gameFromText } = await load('src/game/game.ts');
+const { GameClock, formatClock } = await load('src/play/clock.ts');
+const { levelsFor } = await load('src/play/levels.ts');
+const { parseInfo, parseOption } = await import(new URL('../../../web/src/uci.js', import.meta.url));
+const { formatScore, whiteScore, winChance } = await load('src/ui/format.ts');
+const { markMoves } = await load('src/analysis/review.ts');
 
 // An engine that records what it is sent; the test speaks its lines.
 function scriptedEngine() {
@@ -33,7 +49,8 @@ function readyHost(events = {}) {
   host.setOption('Hash', 16);
   host.start();
   const engine = engines[0];
-  for (const line of ['id name Tavrik_j3_8_Beta_28_11_2010 ZV', 'id author x', 'uciok ']) engine.onLine(line);
+  for (const line of ['id name Tavrik_j3_8_Beta_28_11_2010 ZV', 'id author x',
+    'option name Hash type spin default 16 min 1 max 1024', 'uciok']) engine.onLine(line);
   return { host, engine, engines };
 }
 
@@ -53,7 +70,7 @@ test('a new search stops the running one first and its late bestmove is never pl
   host.setOption('Hash', 64);
   // While the first search runs the engine would drop any line but stop: nothing else goes.
   assert.deepEqual(engine.sent.slice(2), ['position startpos', 'go infinite', 'stop']);
-  engine.onLine('info  nps 1000 depth 3 seldepth 3 score cp 20 nodes 500 pv e2e4  e7e5');
+  engine.onLine('info depth 3 seldepth 3 multipv 1 score cp 20 nodes 500 nps 1000 hashfull 0 time 5 pv e2e4 e7e5');
   engine.onLine('bestmove e2e4');
   assert.deepEqual(played, []);
   assert.deepEqual(infos, []);
@@ -80,7 +97,7 @@ test('lines sent before the handshake ends wait for it', () => {
   host.start();
   host.go('position startpos', 'go depth 1');
   assert.deepEqual(engines[0].sent, ['uci']);
-  engines[0].onLine('uciok ');
+  engines[0].onLine('uciok');
   assert.deepEqual(engines[0].sent, ['uci', 'position startpos', 'go depth 1']);
 });
 
@@ -94,7 +111,8 @@ test('after a death the restarted engine gets the options again, the old one is 
   host.start();
   const second = engines[1];
   engine.onLine('bestmove e2e4'); // a late line of the dead engine
-  second.onLine('uciok ');
+  second.onLine('option name Hash type spin default 16 min 1 max 1024');
+  second.onLine('uciok');
   assert.deepEqual(second.sent, ['uci', 'setoption name Hash value 16']);
   assert.equal(host.busy, false);
 });
@@ -187,15 +205,79 @@ test('clocks: the side to move runs, a move adds the increment, nothing goes bel
   assert.deepEqual([formatClock(56000), formatClock(9950), formatClock(0)], ['0:56', '0:09.9', '0:00.0']);
 });
 
-test('info lines and scores as the engine writes them', () => {
-  assert.deepEqual(parseInfo('info currmove e2e4 currmovenumber 3 depth 7'),
-    { kind: 'currmove', currmove: 'e2e4', currmovenumber: 3, depth: 7 });
-  assert.deepEqual(parseInfo('info  depth 3 seldepth 3 score cp -25 nodes 5 pv e2e4  e7e5  g1f3  '),
-    { kind: 'root', depth: 3, seldepth: 3, score: { cp: -25 }, nodes: 5, pv: ['e2e4', 'e7e5', 'g1f3'] });
-  assert.deepEqual(parseInfo('info  nps 24690 depth 3 seldepth 3 score mate 3 nodes 12345 pv b7a8n e7e5 g1f3 '),
-    { kind: 'iteration', nps: 24690, depth: 3, seldepth: 3, score: { mate: 3 }, nodes: 12345, pv: ['b7a8n', 'e7e5', 'g1f3'] });
-  assert.equal(parseInfo('bestmove e2e4'), null);
-  const scores = [[{ cp: 35 }, '+0.35'], [{ cp: -120 }, '\u22121.20'], [{ cp: 0 }, '0.00'],
-    [{ mate: 1 }, 'mate in 1'], [{ mate: 5 }, 'mate in 3'], [{ mate: -4 }, 'mated in 2'], [{ mate: 0 }, 'checkmated']];
-  for (const [score, text] of scores) assert.equal(formatScore(score), text);
+test('options an engine does not list are kept but not sent', () => {
+  const { host, engine } = readyHost();
+  host.setOption('UCI_Elo', '1200');
+  host.setOption('Hash', '64');
+  assert.deepEqual(engine.sent.slice(2), ['setoption name Hash value 64']);
+  assert.equal(host.option('hash').max, 1024);
+  assert.equal(host.option('UCI_Elo'), undefined);
 });
+
+test('info lines of the standard form, progress lines and messages', () => {
+  assert.deepEqual(parseInfo('info depth 12 seldepth 17 multipv 2 score cp -25 upperbound nodes 123456 nps 987654 hashfull 31 time 125 pv e2e4 e7e5 g1f3'),
+    { depth: 12, seldepth: 17, multipv: 2, score: { cp: -25, bound: 'upper' }, nodes: 123456, nps: 987654, hashfull: 31, time: 125, pv: ['e2e4', 'e7e5', 'g1f3'] });
+  assert.deepEqual(parseInfo('info depth 9 nodes 5000 nps 10000 hashfull 3 time 500'), { depth: 9, nodes: 5000, nps: 10000, hashfull: 3, time: 500 });
+  assert.deepEqual(parseInfo('info depth 3 seldepth 3 multipv 1 score mate -2 nodes 9 nps 9 hashfull 0 time 1 pv a1a2'),
+    { depth: 3, seldepth: 3, multipv: 1, score: { mate: -2 }, nodes: 9, nps: 9, hashfull: 0, time: 1, pv: ['a1a2'] });
+  assert.deepEqual(parseInfo('info string the book is off'), { string: 'the book is off' });
+  assert.deepEqual(parseInfo('info currmove e2e4 currmovenumber 3 depth 7'), { currmove: 'e2e4', currmovenumber: 3, depth: 7 });
+  assert.equal(parseInfo('bestmove e2e4'), null);
+  assert.deepEqual(parseOption('option name UCI_Elo type spin default 1900 min 800 max 1900'),
+    { name: 'UCI_Elo', type: 'spin', default: '1900', min: 800, max: 1900 });
+  assert.deepEqual(parseOption('option name Clear Hash type button'), { name: 'Clear Hash', type: 'button' });
+});
+
+test('scores from White\'s view, in pawns or mates in moves, and winning chances', () => {
+  const cases = [[{ cp: 35 }, 'white', '+0.35'], [{ cp: 35 }, 'black', '\u22120.35'], [{ cp: 0 }, 'black', '0.00'],
+    [{ mate: 3 }, 'white', '#3'], [{ mate: 3 }, 'black', '#\u22123'], [{ mate: -1 }, 'black', '#1']];
+  for (const [score, turn, text] of cases) assert.equal(formatScore(whiteScore(score, turn)), text, JSON.stringify([score, turn]));
+  assert.equal(winChance({ cp: 0 }), 0);
+  assert.ok(winChance({ cp: 300 }) > 0.4 && winChance({ cp: 300 }) < 0.6);
+  assert.equal(winChance({ mate: -2 }), -1);
+});
+
+test('levels: eight spread over the engine\'s Elo range and full strength; without UCI_Elo only full strength', () => {
+  const levels = levelsFor({ name: 'UCI_Elo', min: 800, max: 1900 });
+  assert.equal(levels.length, 9);
+  assert.deepEqual(levels.map(l => l.elo), [800, 960, 1110, 1270, 1430, 1590, 1740, 1900, null]);
+  assert.match(levels[0].label, /Elo 800/);
+  assert.deepEqual(levelsFor(undefined).map(l => l.name), ['Full strength']);
+});
+
+test('marks by the winning chances a move loses, for the side that made it', () => {
+  // White's view: level, White drops a piece, Black misses the win, Black walks into mate.
+  const scores = [{ cp: 0 }, { cp: -500 }, { cp: -150 }, { cp: -130 }, { mate: 1 }];
+  assert.deepEqual(markMoves(scores, ['white', 'black', 'white', 'black']), ['blunder', 'mistake', null, 'blunder']);
+  assert.deepEqual(markMoves([{ cp: 0 }, { cp: -120 }, null], ['white', 'black']), ['inaccuracy', null]);
+});
+
+test('the game tree: walking back, a new move makes a variation, an old one is followed again', () => {
+  const game = gameFromText('1. e4 e5 2. Nf3 Nc6').game;
+  assert.equal(game.moves.length, 4);
+  game.back();
+  game.back();
+  assert.equal(game.play('g1f3').san, 'Nf3');
+  assert.equal(game.node.parent.children.length, 1); // the same move: no variation
+  game.back();
+  assert.equal(game.play('f1c4').san, 'Bc4');
+  assert.equal(game.moveListText(), '1. e4 e5 2. Nf3 Nc6');
+  assert.deepEqual(game.moves.map(m => m.san), ['e4', 'e5', 'Bc4']);
+  assert.match(game.pgn(), /1\. e4 e5 2\. Nf3 \(\s*2\. Bc4\s*\) 2\.\.\. Nc6/);
+  assert.deepEqual(game.lineToHere().mainline.map(n => n.move.san), ['e4', 'e5', 'Bc4']);
+  game.takeBack();
+  assert.equal(game.node.children.length, 1);
+});
+
+test('PGN in and out keeps headers and variations, and fills what it knows', () => {
+  const text = '[Event "Final"]\n[White "Ann"]\n[Black "Bob"]\n[Opening "Sicilian"]\n\n1. e4 c5 (1... e5 2. Nf3 (2. f4)) 2. Nf3 *';
+  const game = gameFromText(text).game;
+  const out = game.pgn({ Date: '2026.12.25', TimeControl: '180+2' });
+  for (const part of ['[Event "Final"]', '[Site "?"]', '[Date "2026.12.25"]', '[White "Ann"]', '[Result "*"]',
+    '[Opening "Sicilian"]', '[TimeControl "180+2"]']) assert.ok(out.includes(part), `${part} in ${out}`);
+  const again = gameFromText(out).game;
+  assert.equal(again.pgn({ Date: '2026.12.25', TimeControl: '180+2' }), out);
+  assert.equal(again.root.children[0].children.length, 2);
+  assert.deepEqual(again.root.children[0].children[1].children.map(n => n.move.san), ['Nf3', 'f4']);
+})
+

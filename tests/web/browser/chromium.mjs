@@ -62,3 +62,16 @@ export async function servePage(pageDir, isolation = true) {
     }),
   };
 }
+
+// The scripted engine (scripted_engine.js) bundled with the rules library into a classic
+// Worker script, to stand in for the page's worker.js.
+export async function scriptedWorker() {
+  const require = createRequire(path.join(ROOT, 'web', 'app', 'package.json'));
+  const esbuild = require('esbuild');
+  const result = await esbuild.build({
+    entryPoints: [path.join(path.dirname(fileURLToPath(import.meta.url)), 'scripted_engine.js')],
+    bundle: true, format: 'iife', write: false, logLevel: 'warning',
+    nodePaths: [path.join(ROOT, 'web', 'app', 'node_modules')],
+  });
+  return result.outputFiles[0].text;
+}

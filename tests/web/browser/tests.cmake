@@ -1,6 +1,6 @@
 # The page in headless Chromium, from the page scripts/build-web.sh leaves in build-web/app;
-# the screenshot of the analysis lands in build/artifacts. Skipped without node, chromium or
-# the built page.
+# the screenshots (web-1280.png, web-390.png, web-review.png, web-analysis.png) land in
+# build/artifacts. Skipped without node, chromium or the built page.
 find_program(NODE_EXECUTABLE node)
 if(NODE_EXECUTABLE)
   add_test(NAME web_page_browser

@@ -1,37 +1,39 @@
 // Both players' clocks: the side to move's runs; a move adds the increment to the mover.
+import type { Color } from '../game/game.ts';
+
 export class GameClock {
-  constructor(baseMs, incrementMs, now = () => performance.now()) {
-    this.now = now;
-    this.increment = incrementMs;
+  readonly left: Record<Color, number>;
+  running: Color | null = null;
+  since = 0;
+
+  constructor(baseMs: number, readonly increment: number, readonly now: () => number = () => performance.now()) {
     this.left = { white: baseMs, black: baseMs };
-    this.running = null;
-    this.since = 0;
   }
 
-  start(color) {
+  start(color: Color): void {
     this.running = color;
     this.since = this.now();
   }
 
   // The mover's time is charged, the increment added, and the other clock starts.
-  moved(color) {
+  moved(color: Color): void {
     this.charge();
     this.left[color] += this.increment;
     this.start(color === 'white' ? 'black' : 'white');
   }
 
-  stop() {
+  stop(): void {
     this.charge();
     this.running = null;
   }
 
   // Milliseconds left, never below 0.
-  remaining(color) {
+  remaining(color: Color): number {
     const spent = this.running === color ? this.now() - this.since : 0;
     return Math.max(0, this.left[color] - spent);
   }
 
-  charge() {
+  charge(): void {
     if (!this.running) return;
     const t = this.now();
     this.left[this.running] -= t - this.since;
@@ -39,13 +41,13 @@ export class GameClock {
   }
 
   // Back to the side to move after a take-back: the time spent stays spent.
-  switchTo(color) {
+  switchTo(color: Color): void {
     this.charge();
     this.start(color);
   }
 }
 
-export function formatClock(ms) {
+export function formatClock(ms: number): string {
   const tenths = Math.floor(ms / 100);
   const seconds = Math.floor(tenths / 10);
   const m = Math.floor(seconds / 60);

@@ -1,22 +1,23 @@
 // The engine package's API behind the small face EngineHost wants: a handle at once, lines
 // sent before the engine runs held until it does, and one death report however it ends.
-import { createEngine, defaultMode } from '../../src/tavrik.js';
+import { createEngine, defaultMode, type Engine, type EngineOptions } from '../../../src/tavrik.js';
+import type { EngineLink, LinkHandlers } from './host.ts';
 
 // The package's createEngine with its Worker script beside the page's script.
-export function startEngine(options = {}) {
+export function startEngine(options: EngineOptions = {}): Promise<Engine> {
   return createEngine({ workerUrl: new URL('worker.js', import.meta.url), ...options });
 }
 
-export function openEngine({ onLine, onDeath }) {
-  let engine = null;
+export function openEngine({ onLine, onDeath }: LinkHandlers): EngineLink {
+  let engine: Engine | null = null;
   let ended = false;
-  const early = [];
-  const die = reason => {
+  const early: string[] = [];
+  const die = (reason: string) => {
     if (ended) return;
     ended = true;
     onDeath(reason);
   };
-  const handle = {
+  const handle: EngineLink = {
     mode: defaultMode(),
     send(line) {
       if (engine) engine.send(line);
@@ -27,7 +28,9 @@ export function openEngine({ onLine, onDeath }) {
       engine?.terminate();
     },
   };
+  // The standard form of the protocol: every line as UCI has it, mates in moves.
   startEngine({
+    output: 'standard',
     onLine,
     onExit: ({ status, error }) => die(error ?? `it ended with exit status ${status}`),
   }).then(started => {

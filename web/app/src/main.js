@@ -1,9 +1,0 @@
-// The engine first: its Worker loads and compiles while the rest of the page's code loads
-// and the board is drawn.
-import { EngineHost } from './engine_host.js';
-import { openEngine, startEngine } from './engine_api.js';
-
-const host = new EngineHost(openEngine);
-host.setOption('Hash', document.getElementById('hash').value);
-host.start();
-import('./page.js').then(page => page.run(host, startEngine));
