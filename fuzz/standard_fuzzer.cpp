@@ -28,6 +28,7 @@ char line[line_capacity + go_room];
 Bitboard position;
 
 void Fresh_Engine() {
+  Helpers_Set(1);  // the last input's helpers end before the table goes
   Hash_Free();
   hash_age = 0;
   std::memset(zobrist_piece, 0, sizeof zobrist_piece);
@@ -36,7 +37,6 @@ void Fresh_Engine() {
   game_ply = 0;
   Clear_Position(position);
   engine_options = Engine_Options{.elo = engine_options.elo};
-  Helpers_Set(1);
 }
 
 bool Has_Word(const char* text, const char* wanted) {

@@ -10,7 +10,7 @@ namespace {
 
 Search_Thread* helpers = nullptr;  // helper i is helpers[i - 1]
 int helper_count = 0;
-bool running = false;
+bool running = false;  // started and not yet waited for
 
 // What the helpers search, set before they start; the pool's lock orders the writes.
 struct Helper_Root {
@@ -70,6 +70,7 @@ void Helpers_Set(int threads) {
 int Helper_Count() { return helper_count; }
 
 void Helpers_Start(const Bitboard& position, const MoveList& moves, u8 max_depth) {
+  Helpers_Wait();
   root.position = position;
   root.moves = moves;
   root.max_depth = max_depth;
@@ -81,11 +82,19 @@ void Helpers_Start(const Bitboard& position, const MoveList& moves, u8 max_depth
   Os_Workers_Run(Helper_Job);
 }
 
-void Helpers_Stop() {
+void Helpers_Release() {
+  if (running) Stop_Search();
+}
+
+void Helpers_Wait() {
   if (!running) return;
-  Stop_Search();
   Os_Workers_Wait();
   running = false;
+}
+
+void Helpers_Stop() {
+  Helpers_Release();
+  Helpers_Wait();
 }
 
 bool Helpers_Running() { return running; }

@@ -13,6 +13,11 @@ int Helper_Count();
 void Helpers_Start(const Bitboard& root, const MoveList& moves, u8 max_depth);
 // Raises the stop flag and waits for the helpers; nothing when none runs.
 void Helpers_Stop();
+// Raises the stop flag and lets the helpers unwind on their own: the bestmove need not wait
+// for them, and a helper that waits for a processor would delay it. Whatever next touches
+// the table or the shared record waits first (Helpers_Wait).
+void Helpers_Release();
+void Helpers_Wait();
 bool Helpers_Running();
 // The helpers' nodes since the counts were cleared, as they last published them.
 u64 Helper_Nodes();

@@ -175,7 +175,7 @@ void Deepen_Standard(Search_Thread& t) {
   }
 
   Standard_Wait_For_Stop();
-  Helpers_Stop();
+  Helpers_Release();
   if (completed_count == 0) {
     Print_Standard_Bestmove(First_Legal_Move<Us>(p), 0);
     return;
@@ -189,6 +189,7 @@ void Deepen_Standard(Search_Thread& t) {
 
 void Standard_Search(Bitboard& p, const Search_Limits& clock, bool timed) {
   const Standard_Go& go = shared.standard_go;
+  Helpers_Wait();  // the last search's helpers, before its stop flag is lowered
   shared.go_wall_reading = Wall_Reading();
   Standard_Progress& progress = shared.standard_progress;
   progress = Standard_Progress{};

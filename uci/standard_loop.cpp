@@ -7,6 +7,7 @@
 #include "platform/line_reader.h"
 #include "platform/output.h"
 #include "search/hash_table.h"
+#include "search/helpers.h"
 #include "search/standard.h"
 #include "uci/commands.h"
 #include "uci/options.h"
@@ -41,6 +42,7 @@ void Standard_Engine_Init() {
 }
 
 bool Handle_Standard_Command(Bitboard& p, const char* raw) {
+  Helpers_Wait();  // the last search's helpers may still be unwinding: they use the table
   while (Is_Space(*raw)) ++raw;
   char command[32];
   const char* rest = raw;
@@ -87,6 +89,7 @@ int Standard_Command_Loop() {
     }
     if (!Handle_Standard_Command(position, line_buffer)) break;
   }
+  Helpers_Wait();
   if (hash_table) Hash_Free();
   return 0;
 }
