@@ -26,7 +26,7 @@ done
 have_tools() { command -v emcmake >/dev/null && command -v em++ >/dev/null && command -v node >/dev/null && command -v npm >/dev/null; }
 if ! have_tools; then
   echo "build-web: emscripten, node or npm missing; installing Debian's packages" >&2
-  ./scripts/deps.sh web || true
+  ./scripts/deps.sh web || echo "build-web: they could not be installed (the reason is above)" >&2
 fi
 if ! have_tools; then
   echo "build-web: needs emcmake and em++ (Debian: emscripten), node (nodejs) and npm; install them and run again" >&2

@@ -18,6 +18,10 @@ cmake -S . -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Release -DTAVRIK_SANITIZ
 cmake --build "$root/build-sanitize" -j "$jobs" >/dev/null
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -E '^(games_|windows_|web_)'
 
+if ! command -v valgrind >/dev/null; then
+  echo "sanitized_tests.sh: valgrind is not installed, the sessions under it are skipped" >&2
+  exit 0
+fi
 cmake -S . -B "$root/build-valgrind" -DCMAKE_BUILD_TYPE=Release -DTAVRIK_TESTS=OFF -DTAVRIK_32=OFF >/dev/null
 cmake --build "$root/build-valgrind" -j "$jobs" --target tavrik64 >/dev/null
 echo "stress sessions under valgrind:"
