@@ -31,7 +31,9 @@ rm -f "$out"/app.js "$out"/page.js "$out"/chunk-*.js
   --entry-names='[name]' --chunk-names='chunk-[hash]'
 mv "$out/main.js" "$out/app.js"
 "${esbuild[@]}" src/styles.css --outfile="$out/app.css"
-cp index.html "$out/"
+# The footer names the release (set in CMakeLists.txt).
+source "$here/../../scripts/lib/version.sh"
+sed "s/@TAVRIK_VERSION@/$(tavrik_version)/" index.html >"$out/index.html"
 for file in "${engine_files[@]}"; do cp "$engine/$file" "$out/"; done
 
 # The service worker's list: every file of the page, and a version from their contents.
