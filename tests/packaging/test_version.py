@@ -1,7 +1,7 @@
 """The release number, set once in CMakeLists.txt, as every artifact carries it: the programs'
 --version (one line that also names the engine as `uci` does), the Debian packages' version
 and manual page, and, when they are built, the web build's --version, the npm package, the
-page's footer and the Windows zip's text.
+page's footer and the Windows zip's text; and the documents quote no other.
 
 Usage: test_version.py VERSION SOURCE_DIR BUILD_DIR"""
 import json
@@ -55,6 +55,14 @@ def web_says_it():
         expect(f"<footer>Tavrik {VERSION} is free software" in (web / "app" / "index.html").read_text(), "footer")
 
 
+def documents_say_it():
+    # The package names and the release the README quotes follow the number when it moves.
+    for doc in ("README.md", "web/README.md", "docs/DEVELOPING.md"):
+        text = (SOURCE / doc).read_text()
+        quoted = set(re.findall(r"tavrik(?:32)?_(\d+\.\d+\.\d+)-1_", text) + re.findall(r"Tavrik (\d+\.\d+\.\d+)", text))
+        expect(quoted <= {VERSION}, f"{doc} quotes {sorted(quoted)}")
+
+
 def windows_says_it():
     archive = SOURCE / "build-windows" / "tavrik-windows.zip"
     if not archive.is_file():
@@ -65,4 +73,4 @@ def windows_says_it():
 
 
 if __name__ == "__main__":
-    sys.exit(run_checks([programs_say_it, packages_say_it, web_says_it, windows_says_it]))
+    sys.exit(run_checks([programs_say_it, packages_say_it, web_says_it, documents_say_it, windows_says_it]))
