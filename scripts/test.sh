@@ -17,6 +17,7 @@ skipped=()
 have() { for tool in "$@"; do command -v "$tool" >/dev/null || return 1; done; }
 skip() { skipped+=("$1"); echo "test.sh: skipping $1" >&2; }
 
+echo "test.sh: the builds take about 1.7 GB in $PWD when done, 1.3 GB of it wine's prefix (build-windows/)" >&2
 ./scripts/deps.sh test
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$(nproc)"
