@@ -112,7 +112,7 @@ foreach(program ${packaged_programs})
   if(NOT EXISTS \"${CMAKE_BINARY_DIR}/\${program}\")
     if(program MATCHES \"^tavrik(32|-i386)$\" AND i386_package)
       message(FATAL_ERROR \"tavrik32 was not built: the i386 package needs the i386 toolchain \"
-        \"(Debian: g++-multilib, or g++-12-multilib beside the ARM cross compilers); configure with -DTAVRIK_32=OFF to package tavrik64 alone\")
+        \"(Debian: g++-12-multilib, which unlike g++-multilib can stay beside the ARM cross compilers); configure with -DTAVRIK_32=OFF to package tavrik64 alone\")
     endif()
     message(FATAL_ERROR \"\${program} was not built: run cmake --build first\")
   endif()
