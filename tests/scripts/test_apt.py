@@ -123,26 +123,46 @@ def hold(lock, seconds):
     return holder
 
 
+def installing(pid):
+    """True when a descendant of pid is apt-get's real install (not the simulation)."""
+    children = {}
+    for stat in pathlib.Path("/proc").glob("[0-9]*/stat"):
+        try:
+            fields = stat.read_text().rsplit(")", 1)[1].split()
+            children.setdefault(int(fields[1]), []).append(int(stat.parent.name))
+        except (OSError, IndexError, ValueError):
+            pass
+    todo = list(children.get(pid, []))
+    while todo:
+        child = todo.pop()
+        try:
+            words = pathlib.Path(f"/proc/{child}/cmdline").read_bytes().split(b"\0")
+        except OSError:
+            continue
+        if b"--no-remove" in words and b"install" in words and b"-s" not in words:
+            return True
+        todo += children.get(child, [])
+    return False
+
+
 def two_installs_wait_for_a_held_lock():
-    # The lock is let go once both installs are seen waiting for it (apt-get's progress line),
-    # however long the machine takes to get them there.
+    # The lock is let go once both installs have reached apt-get's install and stayed there a
+    # while, however long the machine takes to get them there.
     package = manual_package()
     holder = hold(DPKG_LOCK, 300)
     env = {**os.environ, "TAVRIK_APT_UPDATE": "0", "TAVRIK_APT_LOCK_TIMEOUT": "300"}
-    with tempfile.TemporaryDirectory() as folder:
-        logs = [pathlib.Path(folder, f"out{i}") for i in range(2)]
-        jobs = [subprocess.Popen(["bash", "-c", f"set -euo pipefail; source {LIB}; apt_install {package}"],
-                                 stdout=log.open("w"), stderr=subprocess.STDOUT, text=True, env=env) for log in logs]
-        deadline = time.monotonic() + 240
-        while time.monotonic() < deadline and not all("Waiting for cache lock" in log.read_text() for log in logs):
-            time.sleep(0.2)
-        waited = [("Waiting for cache lock" in log.read_text()) for log in logs]
-        holder.terminate()
-        holder.wait()
-        statuses = [job.wait(timeout=240) for job in jobs]
-        said = [log.read_text()[-400:] for log in logs]
-    expect_equal(waited, [True, True], "both installs waiting for the lock")
-    expect_equal(statuses, [0, 0], f"install statuses ({said!r})")
+    jobs = [subprocess.Popen(["bash", "-c", f"set -euo pipefail; source {LIB}; apt_install {package}"],
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=env) for _ in range(2)]
+    deadline = time.monotonic() + 240
+    while time.monotonic() < deadline and not all(installing(job.pid) for job in jobs):
+        time.sleep(0.2)
+    time.sleep(3)
+    blocked = [job.poll() is None and installing(job.pid) for job in jobs]
+    holder.terminate()
+    holder.wait()
+    said = [job.communicate(timeout=240)[0] for job in jobs]
+    expect_equal(blocked, [True, True], "both installs waiting at the held lock")
+    expect_equal([job.returncode for job in jobs], [0, 0], f"install statuses ({[out[-300:] for out in said]!r})")
 
 
 def held_lock_past_the_wait_is_named():
