@@ -14,7 +14,7 @@
 namespace {
 
 // As `uci` names the engine (uci/loop.cpp); the process checks hold the two equal.
-const char id_name[] = "Tavrik_j3_8_Beta_28_11_2010 ZV";
+const char id_name[] = TAVRIK_ID_NAME;
 
 const char usage[] =
     "usage: %s [--strict-uci] | %s bench [DEPTH [HASH]] | %s --help | %s --version\n"
