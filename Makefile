@@ -14,6 +14,8 @@ LINK_FLAGS = -no-pie -static-libstdc++ -static-libgcc
 SOURCES := $(filter-out platform/os_windows.cpp platform/os_wasm.cpp, \
              $(wildcard platform/*.cpp board/*.cpp uci/*.cpp search/*.cpp eval/*.cpp diag/*.cpp))
 OBJECTS := $(SOURCES:%.cpp=$(OBJ_DIR)/%.o)
+# The release number comes from CMakeLists.txt's project() line, as in the CMake build.
+VERSION_HEADER := $(OBJ_DIR)/generated/tavrik_version.h
 
 .PHONY: all clean help
 all: $(EXE)
@@ -22,9 +24,14 @@ $(EXE): $(OBJECTS)
 	@mkdir -p $(dir $@)
 	$(CXX) $(OPT_FLAGS) $(LDFLAGS) $(LINK_FLAGS) -o $@ $^
 
-$(OBJ_DIR)/%.o: %.cpp
+$(OBJ_DIR)/%.o: %.cpp | $(VERSION_HEADER)
 	@mkdir -p $(dir $@)
-	$(CXX) -std=c++20 $(OPT_FLAGS) -fno-pie $(WARN_FLAGS) $(CXXFLAGS) -I. -MMD -MP -c -o $@ $<
+	$(CXX) -std=c++20 $(OPT_FLAGS) -fno-pie $(WARN_FLAGS) $(CXXFLAGS) -I. -I$(OBJ_DIR)/generated -MMD -MP -c -o $@ $<
+
+$(VERSION_HEADER): CMakeLists.txt cmake/tavrik_version.h.in
+	@mkdir -p $(dir $@)
+	sed "s/@PROJECT_VERSION@/$$(sed -n 's/^project(tavrik VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)/" \
+	  cmake/tavrik_version.h.in >$@
 
 -include $(OBJECTS:.o=.d)
 

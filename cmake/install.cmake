@@ -1,8 +1,9 @@
 # Install rules and the Debian packages. `cmake --install` puts the programs in PREFIX/games
 # and the manual page in PREFIX/share/man/man6; `cpack` builds tavrik (amd64: tavrik64 and
-# its tools) and tavrik32 (i386: tavrik32 and its tools), for /usr/games as Debian's engines.
-# A cross build for ARM packages tavrik alone, for arm64 (tavrik64) or armhf (tavrik32).
-set(TAVRIK_VERSION 1.0.0)
+# its tools, and tavrik, the engine in the standard form) and tavrik32 (i386: tavrik32, its
+# tools and tavrik-i386), for /usr/games as Debian's engines. A cross build for ARM packages
+# tavrik alone, for arm64 (tavrik64) or armhf (tavrik32), with tavrik beside it.
+set(TAVRIK_VERSION ${PROJECT_VERSION})
 set(TAVRIK_MAINTAINER "Tavrik developers <tavrik@example.org>" CACHE STRING "Package maintainer")
 set(TAVRIK_BINDIR games CACHE STRING "Programs, relative to the prefix")
 set(TAVRIK_MANDIR share/man/man6 CACHE STRING "Manual pages, relative to the prefix")
@@ -40,20 +41,21 @@ file(MAKE_DIRECTORY ${doc_dir})
 
 # Per package: the programs, a manual page named after the package with the programs' names
 # linked to it, the copyright file and a Debian changelog, both as Debian wants them.
-function(tavrik_package component suffix)
+function(tavrik_package component suffix standard)
   set(PACKAGE ${component})
   set(VERSION ${TAVRIK_VERSION}-1)
   set(MAINTAINER ${TAVRIK_MAINTAINER})
   set(dir ${doc_dir}/${component})
   configure_file(${CMAKE_SOURCE_DIR}/doc/changelog.Debian.in ${dir}/changelog.Debian @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/doc/tavrik.6 ${dir}/tavrik.6 @ONLY)
   add_custom_command(OUTPUT ${dir}/${component}.6.gz ${dir}/changelog.Debian.gz
-    COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/doc/tavrik.6 > ${dir}/${component}.6.gz
+    COMMAND gzip -9n -c ${dir}/tavrik.6 > ${dir}/${component}.6.gz
     COMMAND gzip -9n -c ${dir}/changelog.Debian > ${dir}/changelog.Debian.gz
-    DEPENDS ${CMAKE_SOURCE_DIR}/doc/tavrik.6 ${dir}/changelog.Debian
+    DEPENDS ${dir}/tavrik.6 ${dir}/changelog.Debian
     VERBATIM)
   add_custom_target(doc_${component} ALL DEPENDS ${dir}/${component}.6.gz ${dir}/changelog.Debian.gz)
 
-  set(programs tavrik${suffix} tavrik-perft${suffix} tavrik-bench${suffix})
+  set(programs tavrik${suffix} tavrik-perft${suffix} tavrik-bench${suffix} ${standard})
   install(TARGETS ${programs} RUNTIME DESTINATION ${TAVRIK_BINDIR} COMPONENT ${component})
   set(pages ${dir}/${component}.6.gz)
   foreach(program ${programs})
@@ -67,15 +69,15 @@ function(tavrik_package component suffix)
           DESTINATION share/doc/${component} COMPONENT ${component})
 endfunction()
 
-tavrik_package(tavrik ${TAVRIK_BITS})
+tavrik_package(tavrik ${TAVRIK_BITS} tavrik)
 if(TAVRIK_32 AND TARGET tavrik32)
-  tavrik_package(tavrik32 32)
+  tavrik_package(tavrik32 32 tavrik-i386)
 endif()
 set(components tavrik)
-set(packaged_programs tavrik${TAVRIK_BITS})
+set(packaged_programs tavrik${TAVRIK_BITS} tavrik)
 if(TAVRIK_32)
   list(APPEND components tavrik32)
-  list(APPEND packaged_programs tavrik32)
+  list(APPEND packaged_programs tavrik32 tavrik-i386)
 endif()
 
 set(CPACK_GENERATOR DEB)
@@ -108,9 +110,9 @@ file(WRITE ${TAVRIK_PACKAGE_CHECK} "
 set(i386_package ${TAVRIK_32})
 foreach(program ${packaged_programs})
   if(NOT EXISTS \"${CMAKE_BINARY_DIR}/\${program}\")
-    if(program STREQUAL tavrik32 AND i386_package)
+    if(program MATCHES \"^tavrik(32|-i386)$\" AND i386_package)
       message(FATAL_ERROR \"tavrik32 was not built: the i386 package needs the i386 toolchain \"
-        \"(Debian: g++-multilib, or g++-12-multilib beside the ARM cross compilers); configure with -DTAVRIK_32=OFF to package tavrik64 alone\")
+        \"(Debian: g++-12-multilib, which unlike g++-multilib can stay beside the ARM cross compilers); configure with -DTAVRIK_32=OFF to package tavrik64 alone\")
     endif()
     message(FATAL_ERROR \"\${program} was not built: run cmake --build first\")
   endif()

@@ -3,7 +3,7 @@
 # bench and perft programs for Node. No i386 flags, no tests here: they run under Node from
 # tests/web/ against build-web/.
 add_library(tavrik_core_web STATIC ${CORE_SOURCES})
-target_include_directories(tavrik_core_web PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(tavrik_core_web PUBLIC ${CMAKE_SOURCE_DIR} ${TAVRIK_GENERATED})
 # No link-time optimisation here: under Node it made the bench a few per cent slower.
 
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/web/engine)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the Linux ARM programs with Debian's cross compilers and leaves them in build-arm/:
-#   arm64/         tavrik64, tavrik-bench64, tavrik-perft64 for any ARMv8-A, linked as the x86
-#                  programs are (only the C library dynamic)
-#   armhf/         tavrik32, tavrik-bench32, tavrik-perft32 for any ARMv7 with VFP (armhf)
+#   arm64/         tavrik64, tavrik-bench64, tavrik-perft64 and tavrik (the engine in the
+#                  standard form) for any ARMv8-A, linked as the x86 programs are (only the C
+#                  library dynamic)
+#   armhf/         tavrik32, tavrik-bench32, tavrik-perft32 and tavrik for any ARMv7 with VFP
 #   arm64-static/, armhf-static/   the same programs without any library dependency
 #   dist/          tavrik_VERSION_arm64.deb and tavrik_VERSION_armhf.deb, checked by lintian
 # Installs the cross compilers and the emulator (qemu-user) when they are missing, and runs
@@ -18,7 +19,7 @@ case "${1:-}" in
 esac
 # Debian name, compiler prefix, emulator, word size of the programs' names
 targets=("arm64 aarch64-linux-gnu qemu-aarch64 64" "armhf arm-linux-gnueabihf qemu-arm 32")
-./scripts/deps.sh arm || echo "build-arm.sh: the cross compilers and qemu-user could not be installed" >&2
+./scripts/deps.sh arm || echo "build-arm.sh: the cross compilers and qemu-user could not be installed (the reason is above)" >&2
 for target in "${targets[@]}"; do
   read -r _ triplet emulator _ <<<"$target"
   if ! command -v "$triplet-g++" >/dev/null; then
@@ -59,12 +60,12 @@ for target in "${targets[@]}"; do
       -DTAVRIK_STATIC=$static >/dev/null
     cmake --build "$tree" -j "$(nproc)" >/dev/null
     mkdir "$stage/$name"
-    for program in tavrik tavrik-bench tavrik-perft; do
-      if [ ! -s "$tree/$program$bits" ]; then
-        echo "build-arm.sh: $name/$program$bits was not built" >&2
+    for program in "tavrik$bits" "tavrik-bench$bits" "tavrik-perft$bits" tavrik; do
+      if [ ! -s "$tree/$program" ]; then
+        echo "build-arm.sh: $name/$program was not built" >&2
         exit 1
       fi
-      cp "$tree/$program$bits" "$stage/$name/"
+      cp "$tree/$program" "$stage/$name/"
     done
     run=("$emulator")
     [ -z "$variant" ] && run+=(-L "/usr/$triplet")

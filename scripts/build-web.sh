@@ -4,7 +4,7 @@
 #                         standard input and output under Node), engine/ (the Worker script and
 #                         the two engine builds: tavrik-shared for pages with shared memory,
 #                         tavrik-asyncify the fallback)
-#   tavrik-wasm-*.tgz     that package as `npm pack` makes it
+#   tavrik-wasm-VERSION.tgz   that package as `npm pack` makes it (VERSION: CMakeLists.txt's)
 #   node/                 the bench and perft programs for Node
 #   tavrik-wasm, tavrik-bench, tavrik-perft   commands that run them with node
 #   app/                  the page, when web/app/build.sh exists
@@ -15,6 +15,8 @@
 # Usage: scripts/build-web.sh [--jobs N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=lib/version.sh
+source scripts/lib/version.sh
 jobs=$(nproc)
 while [ $# -gt 0 ]; do
   case $1 in
@@ -26,7 +28,7 @@ done
 have_tools() { command -v emcmake >/dev/null && command -v em++ >/dev/null && command -v node >/dev/null && command -v npm >/dev/null; }
 if ! have_tools; then
   echo "build-web: emscripten, node or npm missing; installing Debian's packages" >&2
-  ./scripts/deps.sh web || true
+  ./scripts/deps.sh web || echo "build-web: they could not be installed (the reason is above)" >&2
 fi
 if ! have_tools; then
   echo "build-web: needs emcmake and em++ (Debian: emscripten), node (nodejs) and npm; install them and run again" >&2
@@ -46,6 +48,11 @@ package=$new/package
 mkdir -p "$package" "$new/node"
 cp -r web/package.json web/README.md web/src web/bin web/engine web/examples "$package/"
 cp LICENSE "$package/"
+# The package carries the release number of the programs.
+TAVRIK_VERSION=$(tavrik_version) node -e '
+  const fs = require("fs"), file = process.argv[1], json = JSON.parse(fs.readFileSync(file, "utf8"));
+  json.version = process.env.TAVRIK_VERSION;
+  fs.writeFileSync(file, JSON.stringify(json, null, 2) + "\n");' "$package/package.json"
 rm "$package/engine/pre.js"  # compiled into the loaders
 for mode in shared asyncify; do cp "$cmake_dir/tavrik-$mode".{js,wasm} "$package/engine/"; done
 for tool in bench perft; do

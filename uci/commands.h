@@ -23,6 +23,11 @@ bool Handle_Standard_Command(Bitboard& position, const char* line);
 int Standard_Command_Loop();
 void Standard_Go_Command(Bitboard& position, const char* line);
 
+// The engine's name as `uci` gives it, both lines whole, and the name alone.
+#define TAVRIK_ID_NAME "Tavrik_j3_8_Beta_28_11_2010 ZV"
+inline constexpr char id_name_line[] = "id name " TAVRIK_ID_NAME "\n";
+inline constexpr char id_author_line[] = "id author Morvel Dasko\n";
+
 // Keys and the default table, as `uci` sets them up.
 void Engine_Init();
 

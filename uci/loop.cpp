@@ -27,8 +27,8 @@ void Engine_Init() {
 
 bool Handle_Command(Bitboard& p, const char* line) {
   if (!std::strcmp(line, "uci")) {
-    std::fputs("id name Tavrik_j3_8_Beta_28_11_2010 ZV\n", stdout);
-    std::fputs("id author Morvel Dasko\n", stdout);
+    std::fputs(id_name_line, stdout);
+    std::fputs(id_author_line, stdout);
     std::fputs("option name Hash type spin default 1 min 1 max 1024\n", stdout);
     Engine_Init();
     Output_Write("uciok \n");

@@ -6,14 +6,18 @@
 #include <string>
 
 #include "platform/os.h"
+#include "tavrik_version.h"
 #include "platform/output.h"
 #include "uci/bench.h"
 #include "uci/commands.h"
 
 namespace {
 
+// As `uci` names the engine (uci/loop.cpp); the process checks hold the two equal.
+const char id_name[] = TAVRIK_ID_NAME;
+
 const char usage[] =
-    "usage: %s [--strict-uci] | %s bench [DEPTH [HASH]] | %s --help\n"
+    "usage: %s [--strict-uci] | %s bench [DEPTH [HASH]] | %s --help | %s --version\n"
     "A UCI chess engine: a GUI starts it and talks UCI on standard input and output.\n"
     "  --strict-uci   the standard mode (the program tavrik starts in it): the protocol's\n"
     "                 options (Hash, MultiPV, Ponder, UCI_LimitStrength, UCI_Elo, Move\n"
@@ -23,7 +27,8 @@ const char usage[] =
     "                 search the bench positions to DEPTH (1 to 50, default %d) with a\n"
     "                 table of HASH megabytes (1 to 1024, default 1), print the node\n"
     "                 total and the speed, and exit\n"
-    "  --help         print this text and exit\n";
+    "  --help         print this text and exit\n"
+    "  --version      print the release and the engine's name, and exit\n";
 
 }  // namespace
 
@@ -44,7 +49,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
-      std::printf(usage, name, name, name, default_bench_depth);
+      std::printf(usage, name, name, name, name, default_bench_depth);
+      return 0;
+    } else if (!std::strcmp(arg, "--version")) {
+      std::printf("Tavrik %s (id name %s)\n", TAVRIK_VERSION, id_name);
       return 0;
     } else if (!std::strcmp(arg, "--strict-uci")) {
       standard = true;

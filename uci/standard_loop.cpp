@@ -19,8 +19,8 @@ char line_buffer[65536];
 Bitboard position;
 
 void Uci_Reply() {
-  Output_Write("id name Tavrik_j3_8_Beta_28_11_2010 ZV\n");
-  Output_Write("id author Morvel Dasko\n");
+  Output_Write(id_name_line);
+  Output_Write(id_author_line);
   Print_Options();
   Standard_Engine_Init();
   Output_Write("uciok\n", 6, true);

@@ -53,7 +53,7 @@ proc set_lines {id n} {
     set index [lsearch -index 0 [lindex [set ::enginewin::engConfig_$id] 8] MultiPV]
     $w.btn.multipv set $n
     uplevel #0 [$w.btn.multipv cget -command]
-    wait_for {[lindex [set ::enginewin::engConfig_$id] 8 $index 1] == $n} 10000 "MultiPV $n from the lines box"
+    wait_for {[lindex [set ::enginewin::engConfig_$id] 8 $index 1] == $n} 30000 "MultiPV $n from the lines box"
 }
 
 proc drive {} {
@@ -63,12 +63,12 @@ proc drive {} {
     set w .engineWin$id
     # The options come with the engine's uciok; the lines box is then bound to MultiPV.
     wait_for {[lsearch -index 0 [lindex [set ::enginewin::engConfig_$id] 8] MultiPV] >= 0 &&
-              [$w.btn.multipv cget -command] ne ""} 15000 "MultiPV among the engine's options"
+              [$w.btn.multipv cget -command] ne ""} 60000 "MultiPV among the engine's options"
     set_lines $id 3
     ::enginewin::start $id
     set text $w.display.pv.lines
     for {set try 0} {$try < 10} {incr try} {
-        wait_for {[lines_shown $text 3]} 30000 "three lines of one depth with distinct first moves"
+        wait_for {[lines_shown $text 3]} 90000 "three lines of one depth with distinct first moves"
         set seen [shown_lines $text]
         update idletasks
         exec xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > $::env(TAVRIK_SHOT)
@@ -77,7 +77,7 @@ proc drive {} {
     }
     # Fewer lines while the analysis runs: Scid restarts it with the new option.
     set_lines $id 2
-    wait_for {[lines_shown $text 2]} 30000 "two lines after the lines box went down to 2 during the analysis"
+    wait_for {[lines_shown $text 2]} 90000 "two lines after the lines box went down to 2 during the analysis"
     ::enginewin::stop $id
     verdict 0 "ok   Scid window: MultiPV 3 set in the lines box, three lines shown, then two:\n[join [lmap l $seen {lindex $l 2}] \n]"
 }

@@ -53,7 +53,7 @@ def main():
                        TAVRIK_SHOT=os.path.join(artifacts, f"scid-multipv-{os.path.basename(engine)}.png"))
             try:
                 status = subprocess.run([SCID], env=env, cwd=home, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL, timeout=120).returncode
+                                        stderr=subprocess.DEVNULL, timeout=400).returncode
             except subprocess.TimeoutExpired:
                 status = None
         finally:

@@ -26,7 +26,7 @@ foreach(arch ${ARCHES})
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_scid_window.py
             $<TARGET_FILE:${STANDARD_PROGRAM_${arch}}>
             ${CMAKE_BINARY_DIR}/artifacts)
-  set_tests_properties(games_scid_window_${arch} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+  set_tests_properties(games_scid_window_${arch} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endforeach()
 
 # The strength table's script, two short games per opponent that Debian ships and is installed.

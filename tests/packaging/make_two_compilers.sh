@@ -12,7 +12,10 @@ fi
 rm -rf "$work"
 mkdir -p "$work"
 cd "$source"
-cp -r Makefile platform board uci search eval diag "$work"
+# The sources, and the two files the release number comes from.
+mkdir -p "$work/cmake"
+cp -r Makefile CMakeLists.txt platform board uci search eval diag "$work"
+cp cmake/tavrik_version.h.in "$work/cmake/"
 for cxx in "$first" "$second"; do
   exe="out/$(basename "$cxx")/tavrik"
   make -s -C "$work" -j 8 EXE="$exe" CXX="$cxx"

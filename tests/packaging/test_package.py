@@ -1,7 +1,7 @@
 """Builds the Debian packages from a build directory with scripts/package.sh, unpacks them and
 runs the unpacked engine; then the failures that must stop packaging or installing.
 
-Usage: test_package.py SOURCE_DIR BUILD_DIR CMAKE CXX. Prints one line per check and a final
+Usage: test_package.py SOURCE_DIR BUILD_DIR CMAKE CXX VERSION. Prints one line per check and a final
 "N passed, M failed"."""
 import gzip
 import os
@@ -15,6 +15,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 from checks import expect, run_checks  # noqa: E402
 
 SOURCE, BUILD, CMAKE, CXX = (pathlib.Path(a) for a in sys.argv[1:5])
+VERSION = sys.argv[5]
 SCRIPT = SOURCE / "scripts" / "package.sh"
 SESSION = b"uci\nisready\nposition startpos moves e2e4\ngo depth 3\n"
 
@@ -44,21 +45,28 @@ def built_packages(work):
 def packages(work):
     debs = built_packages(work)
     names = {field(d, "Package"): d for d in debs}
-    wanted = {"tavrik": ("amd64", "64")}
+    wanted = {"tavrik": ("amd64", "64", "tavrik")}
     if (BUILD / "tavrik32").exists():
-        wanted["tavrik32"] = ("i386", "32")
+        wanted["tavrik32"] = ("i386", "32", "tavrik-i386")
     expect(sorted(names) == sorted(wanted), f"packages {sorted(names)}, expected {sorted(wanted)}")
-    for name, (arch, bits) in wanted.items():
+    for name, (arch, bits, standard) in wanted.items():
         deb = names[name]
         expect(field(deb, "Architecture") == arch, f"{name}: architecture {field(deb, 'Architecture')}")
+        expect(field(deb, "Version") == f"{VERSION}-1", f"{name}: version {field(deb, 'Version')}")
         expect(field(deb, "Section") == "games", f"{name}: section {field(deb, 'Section')}")
         root = work / name
         expect(run(["dpkg-deb", "-x", deb, root]).returncode == 0, f"{name}: dpkg-deb -x failed")
         for path in (f"usr/games/tavrik{bits}", f"usr/games/tavrik-perft{bits}", f"usr/games/tavrik-bench{bits}",
+                     f"usr/games/{standard}", f"usr/share/man/man6/{standard}.6.gz",
                      f"usr/share/man/man6/{name}.6.gz", f"usr/share/man/man6/tavrik{bits}.6.gz",
                      f"usr/share/doc/{name}/copyright"):
             expect((root / path).exists(), f"{name}: no {path}")
         expect("GPL-3+" in (root / f"usr/share/doc/{name}/copyright").read_text(), f"{name}: licence not named")
+        page = gzip.decompress((root / f"usr/share/man/man6/{name}.6.gz").read_bytes())
+        expect(f'"Tavrik {VERSION}"'.encode() in page.splitlines()[0], f"{name}: manual page {page.splitlines()[0]!r}")
+        for program in (f"tavrik{bits}", standard):
+            said = run([root / "usr/games" / program, "--version"]).stdout
+            expect(said.startswith(f"Tavrik {VERSION} ".encode()), f"{name}: {program} --version said {said!r}")
         engine = root / f"usr/games/tavrik{bits}"
         # The declared C library is at least as new as every symbol version the program uses.
         depends = re.fullmatch(r"libc6 \(>= (\d+)\.(\d+)\)", field(deb, "Depends"))

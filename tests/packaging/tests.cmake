@@ -3,7 +3,7 @@
 if(NOT TAVRIK_SANITIZE AND NOT TAVRIK_CHECKS)
   add_test(NAME packaging
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_package.py
-            ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${CMAKE_COMMAND} ${CMAKE_CXX_COMPILER})
+            ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${CMAKE_COMMAND} ${CMAKE_CXX_COMPILER} ${PROJECT_VERSION})
   set_tests_properties(packaging PROPERTIES TIMEOUT 300)
 endif()
 
@@ -22,3 +22,15 @@ add_test(NAME make_two_compilers
           ${CMAKE_SOURCE_DIR} ${CMAKE_CXX_COMPILER} ${CMAKE_SOURCE_DIR}/tests/search/check_bench.py
           ${Python3_EXECUTABLE})
 set_tests_properties(make_two_compilers PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# One release number (CMakeLists.txt's project() line) in every program and artifact.
+add_test(NAME version_agreement
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_version.py ${PROJECT_VERSION}
+          ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+
+# The release that scripts/test.sh makes into build/release before the suite, end to end
+# (skipped when there is none).
+add_test(NAME release_artifacts
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_release.py ${PROJECT_VERSION} ${CMAKE_BINARY_DIR}/release
+          ${CMAKE_SOURCE_DIR})
+set_tests_properties(release_artifacts PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)

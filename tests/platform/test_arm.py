@@ -133,7 +133,7 @@ def games(engine, name, native):
 
 def static_programs(folder, emulator, name, bits):
     # No interpreter and no library: the emulator needs no cross libraries to run them.
-    for program in (f"tavrik{bits}", f"tavrik-bench{bits}", f"tavrik-perft{bits}"):
+    for program in (f"tavrik{bits}", f"tavrik-bench{bits}", f"tavrik-perft{bits}", "tavrik"):
         headers = run(["readelf", "-l", "-d", folder / program]).stdout.decode()
         check(f"{name}: {program} has no library dependency", "INTERP" not in headers and "NEEDED" not in headers,
               headers[-500:])
@@ -160,7 +160,7 @@ def package(name, triplet, emulator, bits):
         root = pathlib.Path(work)
         run(["dpkg-deb", "-x", deb, root])
         paths = [f"usr/games/tavrik{bits}", f"usr/games/tavrik-perft{bits}", f"usr/games/tavrik-bench{bits}",
-                 "usr/share/man/man6/tavrik.6.gz", f"usr/share/man/man6/tavrik{bits}.6.gz",
+                 "usr/games/tavrik", "usr/share/man/man6/tavrik.6.gz", f"usr/share/man/man6/tavrik{bits}.6.gz",
                  "usr/share/doc/tavrik/copyright", "usr/share/doc/tavrik/changelog.Debian.gz"]
         missing = [path for path in paths if not (root / path).exists()]
         check(f"{name}: package layout", not missing, f"missing {missing}")
@@ -178,6 +178,9 @@ def package(name, triplet, emulator, bits):
         lines = out.stdout.splitlines()
         check(f"{name}: the packaged engine plays", out.returncode == 0 and b"uciok " in lines and
               re.fullmatch(rb"bestmove [a-h][1-8][a-h][1-8]", lines[-1] if lines else b""), f"{out.stdout!r}")
+        for program in (f"tavrik{bits}", "tavrik"):
+            said = run([emulator, "-L", f"/usr/{triplet}", root / "usr/games" / program, "--version"]).stdout
+            check(f"{name}: {program} --version", re.fullmatch(rb"Tavrik [0-9.]+ \(id name .*\)\n", said), f"{said!r}")
 
 
 def kept_results():

@@ -33,6 +33,8 @@ from session import mask_nps, run_session, searches  # noqa: E402
 from foreign import bench_total, check, process_checks, summary, threaded_search  # noqa: E402
 
 OUT = ROOT / "build-windows"
+VERSION = subprocess.run(["bash", "-c", f"source {ROOT}/scripts/lib/version.sh; tavrik_version"],
+                         capture_output=True, text=True).stdout.strip()
 SKIPPED = 77
 BENCH_DEPTH, BENCH_NODES = "5", 176318
 # The second bench setting, a table of the size GUIs set.
@@ -49,17 +51,18 @@ PROCESS_CHECKS = [test_process.exit_status, test_process.last_line_without_line_
                   test_process.flush_before_read, test_process.stop_in_same_write, test_process.quit_during_search]
 
 def zip_contents():
-    # What a Windows user unpacks: the two engines as built, and the texts with CR LF line ends.
+    # What a Windows user unpacks: the engines as built, and the texts with CR LF line ends.
+    engines = ["tavrik-i386.exe", "tavrik.exe", "tavrik32.exe", "tavrik64.exe"]
     with zipfile.ZipFile(OUT / "tavrik-windows.zip") as archive:
         names = sorted(name for name in archive.namelist() if not name.endswith("/"))
-        want = ["tavrik/LICENSE.txt", "tavrik/README.txt", "tavrik/tavrik32.exe", "tavrik/tavrik64.exe"]
-        check("zip holds both engines, the text for Windows users and the licence", names == want, f"{names}")
+        want = sorted(["tavrik/LICENSE.txt", "tavrik/README.txt"] + [f"tavrik/{exe}" for exe in engines])
+        check("zip holds the engines, the text for Windows users and the licence", names == want, f"{names}")
         if names == want:
-            engines = ("tavrik64.exe", "tavrik32.exe")
             same = all(archive.read(f"tavrik/{exe}") == (OUT / exe).read_bytes() for exe in engines)
             text = archive.read("tavrik/README.txt") + archive.read("tavrik/LICENSE.txt")
             check("zip: the engines as built, the texts with CR LF", same and b"\n" in text and
                   text.count(b"\n") == text.count(b"\r\n"))
+            check("zip: the text names the release", f"Tavrik {VERSION} for Windows".encode() in text)
 
 
 def missing_tools():
@@ -236,6 +239,7 @@ def main():
             figures.append((f"linux tavrik{bits}", bench([str(linux_dir / f"tavrik-bench{bits}")], f"tavrik{bits}"),
                             *latencies(str(linux_dir / f"tavrik{bits}"))))
     linux_stop = max((stop or 0) for _, _, _, stop in figures)
+    linux_version = subprocess.run([linux, "--version"], capture_output=True, timeout=60).stdout
     for bits in ("64", "32"):
         name = f"tavrik{bits}.exe"
         engine = ["wine", str(OUT / name)]
@@ -244,6 +248,9 @@ def main():
             hint = " (Debian: wine32, with the i386 architecture)" if bits == "32" else ""
             check(f"{name}: wine runs {bits}-bit programs", False, "the perft program gave no usage message" + hint)
             continue
+        for program in (name, "tavrik.exe" if bits == "64" else "tavrik-i386.exe"):
+            said = subprocess.run(["wine", str(OUT / program), "--version"], capture_output=True, timeout=120)
+            check(f"{program}: --version as the Linux program's", said.stdout == linux_version, f"{said.stdout!r}")
         speed = bench(["wine", str(OUT / f"tavrik-bench{bits}.exe")], name)
         bench(engine + ["bench"], f"{name} bench")
         bench(engine + ["bench"], f"{name} bench", [BENCH_HASH], BENCH_HASH_NODES)

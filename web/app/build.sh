@@ -28,16 +28,16 @@ fi
 # The page's code is TypeScript: checked first, then bundled.
 node_modules/.bin/tsc -p . || { echo "build.sh: the page's code does not type-check" >&2; exit 1; }
 
-# The version shown in the footer: the package's.
-version_define="TAVRIK_VERSION=$(node -p 'JSON.stringify(require("../package.json").version)')"
 esbuild=(node_modules/.bin/esbuild --bundle --minify --log-level=warning)
 rm -f "$out"/app.js "$out"/page.js "$out"/chunk-*.js
 "${esbuild[@]}" src/main.ts src/page.ts --splitting --format=esm --target=es2022 \
-  --define:"$version_define" --outdir="$out" \
+  --outdir="$out" \
   --entry-names='[name]' --chunk-names='chunk-[hash]'
 mv "$out/main.js" "$out/app.js"
 "${esbuild[@]}" src/styles.css --outfile="$out/app.css"
-cp index.html "$out/"
+# The footer names the release (set in CMakeLists.txt).
+source "$here/../../scripts/lib/version.sh"
+sed "s/@TAVRIK_VERSION@/$(tavrik_version)/" index.html >"$out/index.html"
 for file in "${engine_files[@]}"; do cp "$engine/$file" "$out/"; done
 
 # The service worker's list: every file of the page, and a version from their contents.

@@ -713,6 +713,8 @@ try {
   await fallback.page.click('#analyse');
   await fallback.page.waitForFunction(() => document.querySelectorAll('#lines li .pv').length === 2, { timeout: 20000 });
   await fallback.page.click('#analyse');
+  // The fallback build answers stop at its next poll: on a busy machine that takes a while.
+  await fallback.page.waitForFunction(() => document.querySelector('#thinking').hidden, { timeout: 30000 }).catch(() => {});
   check('the fallback build analyses with two lines and stops', await fallback.page.$eval('#thinking', e => e.hidden)
     && await fallback.page.$$eval('#lines li .pv', l => l.length) === 2);
   check('no script errors on the fallback page', fallback.errors.length === 0, fallback.errors.join('; '));

@@ -13,7 +13,6 @@ import { TIME_CONTROLS } from './play/levels.ts';
 import { renderMoveList } from './ui/movelist.ts';
 import { isMuted, setMuted } from './ui/sound.ts';
 
-declare const TAVRIK_VERSION: string | undefined;
 
 // --- the engine
 
@@ -149,7 +148,6 @@ export function run(host: EngineHost, startEngine: typeof StartEngine): void {
   el('custom-time').hidden = select('time-control').value !== 'custom';
   select('multipv').value = remembered('tavrik-lines', '3');
   input('score-side').checked = remembered('tavrik-score-side', '0') === '1';
-  el('version').textContent = typeof TAVRIK_VERSION === 'string' ? `Tavrik ${TAVRIK_VERSION}.` : '';
   fillLevels();
   render();
   if (host.state === 'ready') onReady(host.name);
