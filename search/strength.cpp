@@ -4,8 +4,12 @@
 
 namespace {
 
-// Measured points of the scale; between them the node budget is interpolated on a log scale
-// and the margin linearly. The top point is the full search.
+// Points of the scale; between them the node budget is interpolated on a log scale and the
+// margin linearly. From 1350 up each point was fitted in games at 5+0.05 against Stockfish
+// 15.1 with UCI_LimitStrength at the same UCI_Elo (tools/match/calibrate.sh): the budget that
+// scored about even there. Below Stockfish's floor of 1350 the budget follows the slope of
+// 1350 to 1650 (about a doubling per 75 Elo), with more lines and a wider margin. The top is
+// the full search, measured about even with Stockfish at 1900.
 struct Level {
   int elo;
   double nodes;
@@ -13,7 +17,13 @@ struct Level {
   i32 margin;
 };
 constexpr Level levels[] = {
-    {800, 40, 4, 160}, {1100, 150, 4, 110}, {1400, 700, 3, 60}, {1700, 5000, 2, 25}, {1900, 0, 1, 0},
+    {800, 50, 4, 120},          // extrapolated
+    {1100, 800, 4, 80},         // extrapolated; 700 nodes, 3 lines, 60 cp scored -325 +/- 150 at 1400
+    {1350, 10000, 3, 50},       // measured
+    {1500, 60000, 3, 35},       // measured
+    {1650, 150000, 2, 30},      // measured
+    {1800, 700000, 2, 15},      // measured
+    {strength_elo_max, 0, 1, 0},  // the full search
 };
 constexpr int level_count = int(sizeof levels / sizeof levels[0]);
 

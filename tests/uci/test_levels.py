@@ -37,13 +37,14 @@ def search(engine, position, go, elo=None):
 
 
 def levels(engine):
-    """UCI_Elo's range as the engine offers it, and three levels below its top."""
+    """UCI_Elo's top as the engine offers it, and three levels below it whose budgets end a
+    search long before the clocks here, even in the slow checking builds."""
     out = subprocess.run(engine, input="uci\n", capture_output=True, text=True, timeout=30).stdout
     m = re.search(r"^option name UCI_Elo type spin default (\d+) min (\d+) max (\d+)$", out, re.M)
     expect(m is not None, f"no UCI_Elo option: {out!r}")
     low, high = int(m.group(2)), int(m.group(3))
     expect_equal(int(m.group(1)), high, "UCI_Elo's default, the full strength")
-    return high, [low, (low + high) // 2, high - 100]
+    return high, [low, (low + high) // 2, high - (high - low) // 4]
 
 
 def same_move_from_a_fresh_engine(engine):
