@@ -22,7 +22,7 @@ constexpr Level levels[] = {
     {1350, 10000, 3, 50},       // measured
     {1500, 60000, 3, 35},       // measured
     {1650, 150000, 2, 30},      // measured
-    {1800, 700000, 2, 15},      // measured
+    {1800, 600000, 2, 15},      // measured
     {strength_elo_max, 0, 1, 0},  // the full search
 };
 constexpr int level_count = int(sizeof levels / sizeof levels[0]);
