@@ -5,11 +5,11 @@
 namespace {
 
 // Points of the scale; between them the node budget is interpolated on a log scale and the
-// margin linearly. From 1350 up each point was fitted in games at 5+0.05 against Stockfish
-// 15.1 with UCI_LimitStrength at the same UCI_Elo (tools/match/calibrate.sh): the budget that
-// scored about even there. Below Stockfish's floor of 1350 the budget follows the slope of
-// 1350 to 1650 (about a doubling per 75 Elo), with more lines and a wider margin. The top is
-// the full search, measured about even with Stockfish at 1900.
+// margin linearly. From 1350 up each point is the budget that scored about even in games at
+// 5+0.05 against Stockfish 15.1 with UCI_LimitStrength at the same UCI_Elo; the comments give
+// the 200-game check of the final table (tools/match/calibrate.sh), Elo difference and 95 %
+// margin. Below Stockfish's floor of 1350 the budget follows the slope of 1350 to 1650 (a
+// doubling per 75 Elo or so), with more lines and a wider margin.
 struct Level {
   int elo;
   double nodes;
@@ -17,13 +17,13 @@ struct Level {
   i32 margin;
 };
 constexpr Level levels[] = {
-    {800, 50, 4, 120},          // extrapolated
-    {1100, 800, 4, 80},         // extrapolated; 700 nodes, 3 lines, 60 cp scored -325 +/- 150 at 1400
-    {1350, 10000, 3, 50},       // measured
-    {1500, 60000, 3, 35},       // measured
-    {1650, 150000, 2, 30},      // measured
-    {1800, 600000, 2, 15},      // measured
-    {strength_elo_max, 0, 1, 0},  // the full search
+    {800, 70, 4, 120},            // extrapolated
+    {1100, 1000, 4, 80},          // extrapolated; 700 nodes, 3 lines, 60 cp: -325 +/- 150 at 1400
+    {1350, 10000, 3, 50},         // -38 +/- 47
+    {1500, 60000, 3, 35},         // +23 +/- 47
+    {1650, 150000, 2, 30},        // +9 +/- 46
+    {1800, 600000, 2, 15},        // +45 +/- 46
+    {strength_elo_max, 0, 1, 0},  // the full search: +31 +/- 46 at 1900
 };
 constexpr int level_count = int(sizeof levels / sizeof levels[0]);
 
