@@ -17,7 +17,7 @@ struct Level {
   i32 margin;
 };
 constexpr Level levels[] = {
-    {800, 70, 4, 120},            // extrapolated
+    {800, 70, 4, 200},            // extrapolated; 120 cp here was hardly weaker than 1100
     {1100, 1000, 4, 80},          // extrapolated; 700 nodes, 3 lines, 60 cp: -325 +/- 150 at 1400
     {1350, 10000, 3, 50},         // -38 +/- 47
     {1500, 60000, 3, 35},         // +23 +/- 47
