@@ -2,8 +2,12 @@
 
 namespace {
 
-// Measured points of the scale; between them the node budget is interpolated on a log scale
-// and the margin linearly. The top point is the full search.
+// Points of the scale; between them the node budget is interpolated on a log scale and the
+// margin linearly. From 1350 up each point is the budget that scored about even in games at
+// 5+0.05 against Stockfish 15.1 with UCI_LimitStrength at the same UCI_Elo; the comments give
+// the 200-game check of the final table (tools/match/calibrate.sh), Elo difference and 95 %
+// margin. Below Stockfish's floor of 1350 the budget follows the slope of 1350 to 1650 (a
+// doubling per 75 Elo or so), with more lines and a wider margin.
 struct Level {
   int elo;
   double nodes;
@@ -11,7 +15,13 @@ struct Level {
   i32 margin;
 };
 constexpr Level levels[] = {
-    {800, 40, 4, 160}, {1100, 150, 4, 110}, {1400, 700, 3, 60}, {1700, 5000, 2, 25}, {1900, 0, 1, 0},
+    {800, 70, 4, 200},            // extrapolated; 120 cp here was hardly weaker than 1100
+    {1100, 1000, 4, 80},          // extrapolated; 700 nodes, 3 lines, 60 cp: -325 +/- 150 at 1400
+    {1350, 10000, 3, 50},         // -38 +/- 47
+    {1500, 60000, 3, 35},         // +23 +/- 47
+    {1650, 150000, 2, 30},        // +9 +/- 46
+    {1800, 600000, 2, 15},        // +45 +/- 46
+    {strength_elo_max, 0, 1, 0},  // the full search: +31 +/- 46 at 1900
 };
 constexpr int level_count = int(sizeof levels / sizeof levels[0]);
 

@@ -10,3 +10,8 @@ foreach(arch ${ARCHES})
   add_test(NAME uci_process_${arch}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_process.py $<TARGET_FILE:tavrik${arch}>)
 endforeach()
+# The weaker levels: the same move from a fresh engine, the node budget within full strength.
+foreach(arch ${ARCHES})
+  add_test(NAME uci_levels_${arch}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_levels.py $<TARGET_FILE:tavrik${arch}> --strict-uci)
+endforeach()

@@ -100,3 +100,14 @@ def sprt_text(s):
                f"{s['verdict']} accepted after {s['decided_after_games']} games")
     return (f"sprt elo0 {s['elo0']:g} elo1 {s['elo1']:g} (alpha {s['alpha']:g}, beta {s['beta']:g}): "
             f"llr {s['llr']:.2f}, bounds {s['lower_bound']:.2f} / {s['upper_bound']:.2f}; {verdict}")
+
+
+def table_cells(summary):
+    """A match summary (the runner's JSON) as the cells of a results table: games, W / D / L,
+    score, Elo difference, its 95 % margin, and the faults of each engine."""
+    s, f = summary, summary["strength"]
+    elo = f["elo"] if isinstance(f["elo"], str) else f"{f['elo']:+.0f}"
+    margin = f["elo_margin"] if isinstance(f["elo_margin"], str) else f"± {f['elo_margin']:.0f}"
+    ours, its = (sum(v[e] for v in s["failures"].values()) for e in ("engine1", "engine2"))
+    return (str(s["games"]), f"{s['wins']} / {s['draws']} / {s['losses']}",
+            f"{100 * s['points'] / s['games']:.1f} %", elo, margin, f"{ours} / {its}")

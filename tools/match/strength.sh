@@ -52,19 +52,15 @@ for entry in "${opponents[@]}"; do
     --openings "$here/openings.txt" --pgn "$out/$file.pgn" --summary "$out/$file.json" --quiet >&2
 done
 
-python3 - "$tc" "${summaries[@]}" <<'EOF'
+python3 - "$here" "$tc" "${summaries[@]}" <<'EOF'
 import json, os, sys
-tc, files = sys.argv[1], sys.argv[2:]
+sys.path.insert(0, sys.argv[1])
+from strength import table_cells
+tc, files = sys.argv[2], sys.argv[3:]
 print(f"| opponent ({tc}) | games | W / D / L | score | Elo difference | 95 % margin | faults, ours / its |")
 print("| --- | --- | --- | --- | --- | --- | --- |")
 for path in files:
-    if not os.path.exists(path):
-        continue
-    s = json.load(open(path))
-    f = s["strength"]
-    elo = f["elo"] if isinstance(f["elo"], str) else f"{f['elo']:+.0f}"
-    margin = f["elo_margin"] if isinstance(f["elo_margin"], str) else f"± {f['elo_margin']:.0f}"
-    ours, its = (sum(v[e] for v in s["failures"].values()) for e in ("engine1", "engine2"))
-    print(f"| {s['engines'][1]} | {s['games']} | {s['wins']} / {s['draws']} / {s['losses']} | "
-          f"{100 * s['points'] / s['games']:.1f} % | {elo} | {margin} | {ours} / {its} |")
+    if os.path.exists(path):
+        s = json.load(open(path))
+        print("| " + " | ".join((s["engines"][1], *table_cells(s))) + " |")
 EOF

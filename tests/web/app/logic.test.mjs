@@ -237,11 +237,13 @@ test('scores from White\'s view, in pawns or mates in moves, and winning chances
   assert.equal(winChance({ mate: -2 }), -1);
 });
 
-test('levels: eight spread over the engine\'s Elo range and full strength; without UCI_Elo only full strength', () => {
+test('levels: the measured points of the engine\'s Elo range and full strength; without UCI_Elo only full strength', () => {
   const levels = levelsFor({ name: 'UCI_Elo', min: 800, max: 1900 });
   assert.equal(levels.length, 9);
-  assert.deepEqual(levels.map(l => l.elo), [800, 960, 1110, 1270, 1430, 1590, 1740, 1900, null]);
-  assert.match(levels[0].label, /Elo 800/);
+  assert.deepEqual(levels.map(l => l.elo), [800, 1100, 1350, 1500, 1575, 1650, 1725, 1800, null]);
+  assert.match(levels[0].label, /Beginner \(about 800, extrapolated\)/);
+  assert.equal(levels[3].label, 'Club (1523)');
+  assert.deepEqual(levelsFor({ name: 'UCI_Elo', min: 1000, max: 1600 }).map(l => l.elo), [1000, 1100, 1350, 1500, 1575, 1600, 1600, 1600, null]);
   assert.deepEqual(levelsFor(undefined).map(l => l.name), ['Full strength']);
 });
 

@@ -429,8 +429,8 @@ async function scriptedAnalysis(page) {
 // confirmation, "play from here" and the PGN of a game played.
 async function scriptedPlay(page) {
   const levels = await page.$$eval('#level option', l => l.map(e => e.textContent));
-  check('nine levels from the engine\'s Elo range up to full strength', levels.length === 9
-    && /Elo 800/.test(levels[0]) && /Elo 1900/.test(levels[7]) && levels[8] === 'Full strength', levels.join(', '));
+  check('nine levels from the engine\'s Elo range up to full strength, with their ratings', levels.length === 9
+    && /about 800/.test(levels[0]) && /1845/.test(levels[7]) && levels[8] === 'Full strength (1931)', levels.join(', '));
   const controls = await page.$$eval('#time-control option', l => l.map(e => e.textContent));
   check('defect 8: time controls include 15 + 10, untimed and any other', controls.includes('15 min + 10 s')
     && controls.includes('no clock') && controls.includes('other…'), controls.join(', '));
@@ -490,7 +490,7 @@ async function scriptedPlay(page) {
   await page.waitForFunction(() => /Result/.test(window.clipboardText ?? ''), { timeout: 5000 });
   const pgn = await page.evaluate(() => window.clipboardText);
   check('defect 7: a game\'s PGN has its date, players, result, time control and moves', /\[Date "\d{4}\.\d\d\.\d\d"\]/.test(pgn)
-    && /\[White "Scripted engine, Beginner \(Elo 800\)"\]/.test(pgn) && /\[Black "You"\]/.test(pgn) && /\[Result "1-0"\]/.test(pgn)
+    && /\[White "Scripted engine, Beginner \(about 800, extrapolated\)"\]/.test(pgn) && /\[Black "You"\]/.test(pgn) && /\[Result "1-0"\]/.test(pgn)
     && /\[TimeControl "900\+10"\]/.test(pgn) && /1\. e4 e5 2\. Nf3 Nc6/.test(pgn) && !/"\?"/.test(pgn), pgn);
   await page.click('#new-game');
   check('a finished game is put away without a question', !await page.$eval('#confirm', e => e.open) && !await page.evaluate(() => window.tavrik.play));

@@ -1,6 +1,7 @@
 // The levels of play. A level with `share` plays at UCI_Elo min + share * (max - min) of the
-// range the engine lists; one with `elo` at that setting. `rating` is the rating measured in
-// games (README, Strength): until it is filled in, the label gives the setting.
+// range the engine lists; one with `elo` at that setting. `rating` is what the label says of
+// its strength: the rating measured in games against Stockfish's levels (README, "How strong
+// it is"), or that it was extrapolated below the measured range.
 import type { UciOption } from '../../../src/tavrik.js';
 
 export interface LevelEntry {
@@ -10,7 +11,7 @@ export interface LevelEntry {
   /** Or the UCI_Elo setting itself. */
   elo?: number;
   /** The rating measured in games, for the label. */
-  rating?: number;
+  rating?: string;
   full?: boolean;
 }
 
@@ -23,15 +24,15 @@ export interface Level {
 }
 
 export const LEVELS: LevelEntry[] = [
-  { name: 'Beginner', share: 0 },
-  { name: 'Novice', share: 1 / 7 },
-  { name: 'Casual', share: 2 / 7 },
-  { name: 'Club', share: 3 / 7 },
-  { name: 'Strong club', share: 4 / 7 },
-  { name: 'Expert', share: 5 / 7 },
-  { name: 'Candidate master', share: 6 / 7 },
-  { name: 'Master', share: 1 },
-  { name: 'Full strength', full: true },
+  { name: 'Beginner', elo: 800, rating: 'about 800, extrapolated' },
+  { name: 'Novice', elo: 1100, rating: 'about 1100, extrapolated' },
+  { name: 'Casual', elo: 1350, rating: '1312' },
+  { name: 'Club', elo: 1500, rating: '1523' },
+  { name: 'Strong club', elo: 1575, rating: '1608' },
+  { name: 'Expert', elo: 1650, rating: '1659' },
+  { name: 'Candidate master', elo: 1725, rating: '1772' },
+  { name: 'Master', elo: 1800, rating: '1845' },
+  { name: 'Full strength', full: true, rating: '1931' },
 ];
 
 // The levels an engine offers: [{ name, elo (null at full strength), label }]. An engine that
