@@ -52,7 +52,7 @@ def main():
             env = dict(os.environ, HOME=home, DISPLAY=display, TAVRIK_ENGINE=engine, TAVRIK_RESULT=result,
                        TAVRIK_SHOT=os.path.join(artifacts, f"scid-multipv-{os.path.basename(engine)}.png"))
             try:
-                status = subprocess.run([SCID], env=env, cwd=home, stdout=subprocess.DEVNULL,
+                status = subprocess.run([SCID], env=env, cwd=home, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, timeout=400).returncode
             except subprocess.TimeoutExpired:
                 status = None

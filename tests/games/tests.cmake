@@ -26,7 +26,9 @@ foreach(arch ${ARCHES})
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_scid_window.py
             $<TARGET_FILE:${STANDARD_PROGRAM_${arch}}>
             ${CMAKE_BINARY_DIR}/artifacts)
-  set_tests_properties(games_scid_window_${arch} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+  # Two Scids at once get in each other's way (the second one's engine window never gets the
+  # engine's options), each on its own X server and home: they run one after the other.
+  set_tests_properties(games_scid_window_${arch} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RESOURCE_LOCK scid_gui)
 endforeach()
 
 # The strength table's script, two short games per opponent that Debian ships and is installed.
