@@ -1,16 +1,13 @@
 // Feeds arbitrary command streams to the command handlers, one line per line feed, the way
 // the command loop would, with three changes that keep each input short and the process alive:
 // every go line gets a small depth appended, Hash sizes stay small, and quit is skipped.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "board/zobrist.h"
+#include "fuzz/command_stream.h"
 #include "search/hash_table.h"
 #include "uci/commands.h"
 
@@ -21,17 +18,6 @@ constexpr std::size_t go_room = 32;           // what the depth suffix needs
 
 char line[line_capacity + go_room];
 Bitboard position;
-
-// Each input starts as a fresh process would: no table, zero keys, the same random sequence.
-void Fresh_Engine() {
-  Hash_Free();
-  hash_age = 0;
-  std::memset(zobrist_piece, 0, sizeof zobrist_piece);
-  std::srand(1);
-  History_Reset();
-  game_ply = 0;
-  Clear_Position(position);
-}
 
 bool Begins(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
@@ -73,16 +59,12 @@ bool Prepare(std::size_t length) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Nobody reads the engine's output; polling during a search sees the end of input at once.
-  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
-  const int null_input = open("/dev/null", O_RDONLY);
-  if (null_input < 0 || dup2(null_input, 0) < 0) std::abort();
-  close(null_input);
+  Null_Standard_Streams();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Fresh_Engine();
+  Fresh_Engine(position);
   std::size_t at = 0;
   while (at < size) {
     const void* feed = std::memchr(data + at, '\n', size - at);

@@ -2,16 +2,13 @@
 // feed, the way its loop would. Each go line gets a small depth appended, so that every search
 // ends by itself, and table sizes and thread counts stay small; the input during a search is
 // at its end at once, so infinite and ponder searches end as they do when a host has gone.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "board/zobrist.h"
+#include "fuzz/command_stream.h"
 #include "search/hash_table.h"
 #include "search/helpers.h"
 #include "search/standard.h"
@@ -27,15 +24,9 @@ constexpr std::size_t go_room = 32;
 char line[line_capacity + go_room];
 Bitboard position;
 
-void Fresh_Engine() {
+void Fresh_Standard_Engine() {
   Helpers_Set(1);  // the last input's helpers end before the table goes
-  Hash_Free();
-  hash_age = 0;
-  std::memset(zobrist_piece, 0, sizeof zobrist_piece);
-  std::srand(1);
-  History_Reset();
-  game_ply = 0;
-  Clear_Position(position);
+  Fresh_Engine(position);
   engine_options = Engine_Options{.elo = engine_options.elo};
 }
 
@@ -68,16 +59,13 @@ void Prepare(std::size_t length) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
-  const int null_input = open("/dev/null", O_RDONLY);
-  if (null_input < 0 || dup2(null_input, 0) < 0) std::abort();
-  close(null_input);
+  Null_Standard_Streams();
   Select_Standard_Mode();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Fresh_Engine();
+  Fresh_Standard_Engine();
   std::size_t at = 0;
   while (at < size) {
     const void* feed = std::memchr(data + at, '\n', size - at);
