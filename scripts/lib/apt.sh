@@ -96,7 +96,7 @@ apt_update() {
 # What an install would do, from a simulation (which needs no lock): the packages, how many
 # are upgrades, the download and the disk it takes. Fails as the install would on a conflict.
 apt_plan() {
-  local log out lines new=0 upgrades=0 specs=() sizes old
+  local log out lines new=0 upgrades=0 versions=() sizes old
   log=$(mktemp)
   if ! out=$("$apt_get" -s --no-remove install "$@" 2>"$log"); then
     # The installed packages apt-get would have taken away.
@@ -114,12 +114,12 @@ apt_plan() {
     if [[ $rest == \[* ]]; then upgrades=$((upgrades + 1)); else new=$((new + 1)); fi
     rest=${rest#\[*\] }
     rest=${rest#(}
-    specs+=("$name=${rest%% *}")
+    versions+=("$name=${rest%% *}")
   done <<<"$lines"
   # Sizes of the versions to come, less what the upgraded packages take now (KiB).
-  sizes=$(apt-cache show --no-all-versions "${specs[@]}" 2>/dev/null |
+  sizes=$(apt-cache show --no-all-versions "${versions[@]}" 2>/dev/null |
           awk '/^Installed-Size:/ {disk += $2} /^Size:/ {down += $2} END {printf "%.1f %d", down / 1048576, disk}') || true
-  old=$(dpkg-query -W -f='${Installed-Size}\n' "${specs[@]%%=*}" 2>/dev/null | awk '{n += $1} END {printf "%d", n}') || true
+  old=$(dpkg-query -W -f='${Installed-Size}\n' "${versions[@]%%=*}" 2>/dev/null | awk '{n += $1} END {printf "%d", n}') || true
   echo "apt-get will install $((new + upgrades)) packages ($new new, $upgrades upgraded): download ${sizes% *} MB, $(awk -v k="$((${sizes#* } - ${old:-0}))" 'BEGIN {printf "%.1f", k / 1024}') MB more disk"
   echo "$lines" | awk '{print $2}' | xargs | fold -s -w 96 | sed 's/^/  /'
 }
