@@ -13,7 +13,9 @@ usage: test_match.py ENGINE [STOCKFISH]
 4. Self-play at a fixed move time keeps every move within it (with a margin for a busy
    machine), and matches against stockfish at a low skill level, at fixed depth and on a
    clock, end without any fault of either engine; so do games in which both sides ponder, the
-   standard mode against itself and against stockfish."""
+   standard mode against itself and against stockfish.
+5. Adjudication by both engines' scores: a table of score sequences, and games of engines that
+   report a won or a level score."""
 import math
 import os
 import re
@@ -198,6 +200,31 @@ def time_odds():
           f"summary {s}")
 
 
+ADJUDICATIONS = [  # (name, White's scores per move, resign, draw, expected result or None)
+    ("both sides agree White wins", [50, 600, 700, 650, 800], (2, 500), None, "1-0"),
+    ("one side disagrees", [600, 700, 100, 650], (2, 500), None, None),
+    ("too few moves", [-900, -900, -900], (2, 500), None, None),
+    ("both sides agree Black wins", [-600, -700, -900, -1000], (2, 500), None, "0-1"),
+    ("a move without a score", [600, None, 700, 650], (2, 500), None, None),
+    ("level from the move", [3, -2, 0, 5], None, (2, 2, 10), "1/2-1/2"),
+    ("level before the move", [3, -2, 0, 5], None, (3, 2, 10), None),
+    ("one score out of the window", [3, -2, 30, 5], None, (1, 2, 10), None),
+]
+
+
+def adjudication():
+    for name, scores, resign, draw, result in ADJUDICATIONS:
+        settings = match.argparse.Namespace(resign=resign, draw=draw)
+        end = match.adjudicated(scores, len(scores), settings)
+        check(f"adjudication: {name}", (end and end["result"]) == result, f"{end}")
+    fake = f"{sys.executable} {os.path.join(HERE, 'fake_engine.py')}"
+    for mode, result in (("white-wins", "1-0"), ("level", "1/2-1/2")):
+        s = match.run_match([f"{fake} {mode}", f"{fake} {mode}"], [[], []], match.Limit(depth=1), games=1,
+                            resign=(2, 500), draw=(1, 2, 10))
+        check(f"adjudication: a game of {mode} scores ends {result} after 4 plies",
+              s["average_plies"] == 4 and (s["wins"], s["draws"]) == ((1, 0) if result == "1-0" else (0, 1)), f"{s}")
+
+
 def relative_command(engine):
     # Engines run in a directory of their own: a path relative to the caller must still work.
     command = os.path.relpath(engine) + " --strict-uci"
@@ -276,6 +303,7 @@ def main():
         faults(e4e5)
         ponder_faults(e4e5)
         time_odds()
+        adjudication()
         relative_command(engine)
         fixed_move_time(engine, os.path.join(MATCH_DIR, "openings.txt"))
         pondering(engine, stockfish, os.path.join(MATCH_DIR, "openings.txt"))

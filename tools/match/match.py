@@ -137,6 +137,28 @@ def go_line(sides, turn, clocks, periods_left):
     return line + (f" movestogo {periods_left}" if limit.period else "")
 
 
+def adjudicated(scores, plies, settings):
+    """The end by agreement of both engines' scores, as match managers adjudicate: a win when
+    the last RESIGN_MOVES moves of each side all scored at least RESIGN_CP for the same side,
+    a draw from move DRAW_FROM on when the last DRAW_MOVES of each all scored within DRAW_CP."""
+    resign = getattr(settings, "resign", None)
+    if resign:
+        moves, cp = resign
+        last = scores[-2 * moves:]
+        if len(last) == 2 * moves and None not in last:
+            if all(s >= cp for s in last):
+                return {"result": "1-0", "reason": "adjudicated win for White by both scores"}
+            if all(s <= -cp for s in last):
+                return {"result": "0-1", "reason": "adjudicated win for Black by both scores"}
+    draw = getattr(settings, "draw", None)
+    if draw:
+        start, moves, cp = draw
+        last = scores[-2 * moves:]
+        if plies >= 2 * start and len(last) == 2 * moves and None not in last and all(abs(s) <= cp for s in last):
+            return {"result": "1/2-1/2", "reason": "adjudicated draw by both scores"}
+    return None
+
+
 def play_game(game, engines, referee, limits, settings):
     answer = referee.new_game(game.start_fen)
     for token in game.opening.moves:
@@ -150,6 +172,7 @@ def play_game(game, engines, referee, limits, settings):
     clocks = {side: sides[side].base for side in sides}
     made = {"w": 0, "b": 0}
     pondering = {}  # engine index -> the reply its ponder search expects
+    scores = []  # per engine move: its first line's score from White's side, None without one
     ponder = getattr(settings, "ponder", (False, False))
 
     def periods_left(side):
@@ -234,11 +257,15 @@ def play_game(game, engines, referee, limits, settings):
         game.uci.append(answer["uci"])
         game.san.append(answer["san"])
         made[turn] += 1
+        score = engine.last_score
+        scores.append(None if score is None else score if turn == "w" else -score)
         if limit.clock:
             clocks[turn] += limit.inc
             if limit.period and made[turn] % limit.period == 0:
                 clocks[turn] += limit.base
         fen, turn, end = answer["fen"], answer["turn"], answer["end"]
+        if end is None:
+            end = adjudicated(scores, len(game.uci), settings)
         mover = "b" if turn == "w" else "w"
         # An expected reply that is not legal is not pondered on, as hosts check it first.
         if (ponder[index] and expect and end is None and len(game.uci) < settings.max_plies
@@ -418,18 +445,19 @@ def anchored(command):
 
 def run_match(commands, options, limit, games=2, concurrency=1, openings_path=None, pgn_path=None,
               max_plies=300, hang_margin=10.0, hang_timeout=60.0, names=(None, None), progress=None,
-              sprt=None, movetime_margin=None, ponder=(False, False)):
+              sprt=None, movetime_margin=None, ponder=(False, False), resign=None, draw=None):
     """Plays the match and returns the summary dict. limit is one Limit for both engines, or
     a pair of clocks, one per engine (time odds). Each opening is played twice, with the
     colours swapped; engine 1 has White in odd rounds. With an Sprt, no game starts once it
     has decided (games under way are played out). With a move time and a movetime_margin, a
     move later than the move time plus the margin loses on time. ponder says per engine whether
-    it ponders on the reply it expects."""
+    it ponders on the reply it expects. resign (MOVES, CP) and draw (FROM, MOVES, CP) adjudicate
+    by the engines' scores (see adjudicated)."""
     limits = list(limit) if isinstance(limit, (list, tuple)) else [limit, limit]
     if limits[0] is not limits[1] and not all(one.clock for one in limits):
         raise ValueError("engines may differ in their clocks only, not in depth or move time")
     settings = argparse.Namespace(max_plies=max_plies, hang_margin=hang_margin, hang_timeout=hang_timeout,
-                                  movetime_margin=movetime_margin, ponder=tuple(ponder))
+                                  movetime_margin=movetime_margin, ponder=tuple(ponder), resign=resign, draw=draw)
     commands = [anchored(c) for c in commands]
     setup_referee = Referee()
     try:
@@ -543,6 +571,10 @@ def main(argv=None):
     p.add_argument("--concurrency", type=int, default=1)
     p.add_argument("--openings", help="file of FEN or move-sequence lines")
     p.add_argument("--max-plies", type=int, default=300, help="adjudicate a draw at this length")
+    p.add_argument("--resign", nargs=2, type=int, metavar=("MOVES", "CP"),
+                   help="adjudicate a win when each engine's last MOVES scores all give one side CP or more")
+    p.add_argument("--draw", nargs=3, type=int, metavar=("FROM", "MOVES", "CP"),
+                   help="adjudicate a draw from move FROM when each engine's last MOVES scores are all within CP")
     p.add_argument("--hang-margin", type=float, default=10.0,
                    help="seconds past the clock (or movetime) before a silent engine counts as hung")
     p.add_argument("--hang-timeout", type=float, default=60.0, help="seconds per move at fixed depth")
@@ -573,7 +605,9 @@ def main(argv=None):
                             hang_timeout=args.hang_timeout, names=(args.name1, args.name2),
                             progress=None if args.quiet else lambda line: print(line, flush=True),
                             sprt=sprt, movetime_margin=args.movetime_margin,
-                            ponder=(args.ponder or args.ponder1, args.ponder or args.ponder2))
+                            ponder=(args.ponder or args.ponder1, args.ponder or args.ponder2),
+                            resign=tuple(args.resign) if args.resign else None,
+                            draw=tuple(args.draw) if args.draw else None)
     except (RuntimeError, ValueError, OSError) as e:
         print(f"match.py: {e}", file=sys.stderr)
         return 2

@@ -41,6 +41,28 @@ def process_tree_cpu(pid):
     return total if seen else None
 
 
+MATE_CP = 100000
+
+
+def info_score(words):
+    """The score of an info line's first line in centipawns for the side to move (a mate as
+    MATE_CP less its distance), or None for a line without a score or of a later line."""
+    if "multipv" in words and words[words.index("multipv") + 1:][:1] != ["1"]:
+        return None
+    if "score" not in words:
+        return None
+    kind, value = (words[words.index("score") + 1:] + [None, None])[:2]
+    try:
+        n = int(value)
+    except (TypeError, ValueError):
+        return None
+    if kind == "cp":
+        return n
+    if kind == "mate":
+        return MATE_CP - abs(n) if n > 0 else -(MATE_CP - abs(n))
+    return None
+
+
 class EngineError(Exception):
     """The engine exited or stayed silent where an answer was owed."""
 
@@ -58,6 +80,7 @@ class UciEngine:
         self.name = command
         self.last_cpu = None
         self.last_ponder = None  # the ponder move of the last bestmove, if it named one
+        self.last_score = None  # the first line's score of the last answer, centipawns for the mover
         self.pondering = False
         offered = set()
         self.send("uci")
@@ -156,7 +179,7 @@ class UciEngine:
             return "crash"
 
     def _answer(self, line, limit):
-        self.last_cpu = self.last_ponder = None
+        self.last_cpu = self.last_ponder = self.last_score = None
         cpu_before = process_tree_cpu(self.proc.pid)
         self.send(line)
         start = time.monotonic()
@@ -168,6 +191,10 @@ class UciEngine:
             if kind == "timeout":
                 return "hang", None, time.monotonic() - start
             words = line.split()
+            if words[:1] == ["info"]:
+                score = info_score(words)
+                if score is not None:
+                    self.last_score = score
             if words[:1] == ["bestmove"]:
                 seconds = time.monotonic() - start
                 cpu_after = process_tree_cpu(self.proc.pid)
