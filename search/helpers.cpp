@@ -20,6 +20,50 @@ struct Helper_Root {
 };
 Helper_Root root;
 
+// A helper's last finished iteration, for the main thread to read while the helper may be
+// finishing another: an odd sequence number marks a write under way (a sequence lock).
+struct Finished_Iteration {
+  std::atomic<u32> sequence{0};
+  u8 depth;
+  i32 score;
+  u8 length;
+  Move move[MAX_PLY];
+};
+Finished_Iteration* finished = nullptr;  // helper i's is finished[i - 1]
+
+// Every field written with release and read with acquire, so that the sequence number's two
+// readings enclose the reads of the fields.
+template <class T>
+void Put_Ordered(T& field, T value) {
+  __atomic_store_n(&field, value, __ATOMIC_RELEASE);
+}
+template <class T>
+T Get_Ordered(const T& field) {
+  return __atomic_load_n(&field, __ATOMIC_ACQUIRE);
+}
+
+void Publish_Iteration(Finished_Iteration& f, int depth, i32 score, const PV_line& line) {
+  const u32 s = f.sequence.load(std::memory_order_relaxed);
+  f.sequence.store(s + 1, std::memory_order_relaxed);
+  Put_Ordered(f.depth, u8(depth));
+  Put_Ordered(f.score, score);
+  Put_Ordered(f.length, line.length);
+  for (int i = 0; i < line.length; ++i) Put_Ordered(f.move[i], line.move[i]);
+  f.sequence.store(s + 2, std::memory_order_release);
+}
+
+// False when the helper was writing it meanwhile.
+bool Read_Iteration(const Finished_Iteration& f, Root_Line& r) {
+  const u32 s = f.sequence.load(std::memory_order_acquire);
+  if (s == 0 || s % 2) return false;
+  r.depth = Get_Ordered(f.depth);
+  r.score = Get_Ordered(f.score);
+  r.line.length = Get_Ordered(f.length);
+  r.line.score_move = 0;
+  for (int i = 0; i < r.line.length && i < MAX_PLY; ++i) r.line.move[i] = Get_Ordered(f.move[i]);
+  return f.sequence.load(std::memory_order_relaxed) == s && r.line.length > 0;
+}
+
 // As shared-table searches stagger their helpers: helper i searches a depth or skips it by its
 // own phase and period, so the threads spread over neighbouring depths and fill the table
 // ahead of the main thread.
@@ -36,7 +80,8 @@ void Helper_Deepen(Search_Thread& t) {
   MoveList list = root.moves;
   for (int d = 1; d <= root.max_depth && d < 51 && !Search_Stopped(); ++d) {
     if (Skips(t.index, d)) continue;
-    Root_Search<Us, true>(t, list, u8(d));
+    const i32 score = Root_Search<Us, true>(t, list, u8(d));
+    if (!Search_Stopped()) Publish_Iteration(finished[t.index - 1], d, score, t.best_line);
     t.nodes_done += t.root_node_count + t.node_count;
     t.root_node_count = t.node_count = 0;
     Publish_Nodes(t);
@@ -58,12 +103,15 @@ void Helpers_Set(int threads) {
   Helpers_Stop();
   Os_Workers_Resize(0);
   delete[] helpers;
+  delete[] finished;
   helpers = nullptr;
+  finished = nullptr;
   helper_count = 0;
   if (wanted == 0) return;
   Os_Workers_Resize(wanted);
   helper_count = Os_Workers();
   helpers = new Search_Thread[helper_count]();
+  finished = new Finished_Iteration[helper_count]();
   for (int i = 0; i < helper_count; ++i) helpers[i].index = i + 1;
 }
 
@@ -77,6 +125,7 @@ void Helpers_Start(const Bitboard& position, const MoveList& moves, u8 max_depth
   for (int i = 0; i < helper_count; ++i) {
     Search_Thread& t = helpers[i];
     t.nodes_done = t.root_node_count = t.node_count = 0;
+    finished[i].sequence.store(0, std::memory_order_relaxed);
   }
   running = true;
   Os_Workers_Run(Helper_Job);
@@ -98,6 +147,20 @@ void Helpers_Stop() {
 }
 
 bool Helpers_Running() { return running; }
+
+bool Helper_Better_Line(int depth, i32 score, int white, Root_Line& line) {
+  bool better = false;
+  Root_Line r;
+  for (int i = 0; i < helper_count; ++i) {
+    if (!Read_Iteration(finished[i], r) || r.depth <= depth) continue;
+    const i32 ours = white ? score : -score, theirs = white ? r.score : -r.score;
+    if (theirs <= ours) continue;
+    line = r;
+    depth = r.depth, score = r.score;
+    better = true;
+  }
+  return better;
+}
 
 void Helpers_Clear_Counts() {
   for (int i = 0; i < helper_count; ++i) helpers[i].nodes_published.store(0, std::memory_order_relaxed);

@@ -180,9 +180,15 @@ void Deepen_Standard(Search_Thread& t) {
     Print_Standard_Bestmove(First_Legal_Move<Us>(p), 0);
     return;
   }
-  const int c = Choose_Line(completed, completed_count, strength, root_key, white);
-  const PV_line& line = completed[c].line;
-  Print_Standard_Bestmove(line.move[0], line.length > 1 ? line.move[1] : 0);
+  const PV_line* line = &completed[Choose_Line(completed, completed_count, strength, root_key, white)].line;
+  // One line asked, several threads: a helper that finished a deeper iteration with a better
+  // score gives the move, and its line is shown last.
+  Root_Line deeper;
+  if (threaded && wanted == 1 && Helper_Better_Line(completed[0].depth, completed[0].score, white, deeper)) {
+    Info_Standard_Line(deeper, 1, white);
+    line = &deeper.line;
+  }
+  Print_Standard_Bestmove(line->move[0], line->length > 1 ? line->move[1] : 0);
 }
 
 }  // namespace

@@ -27,6 +27,17 @@ def bestmoves(out):
     return re.findall(rb"^bestmove (\S+)", out, re.M)
 
 
+def played_as_shown(out):
+    """Per search: whether the bestmove and ponder move open the last line shown before it
+    (the main thread's, or a helper's deeper one)."""
+    verdicts = []
+    for chunk in re.findall(rb"(?s)(.*?)^bestmove ([^\n]*)\n", out, re.M):
+        lines = re.findall(rb"^info .* pv (.*)$", chunk[0], re.M)
+        played = chunk[1].split(b" ponder ")
+        verdicts.append(bool(lines) and lines[-1].split()[:len(played)] == played)
+    return verdicts
+
+
 def option_only_in_the_standard_mode(engine):
     out, _ = standard(b"uci\nquit\n")
     expect(b"option name Threads type spin default 1 min 1 max 256\n" in out, "Threads listed")
@@ -54,6 +65,9 @@ def searches_end_as_with_one_thread(engine):
         last = out.split(b"bestmove", 1)[1]
         nodes = [int(n) for n in re.findall(rb" nodes (\d+)", last)]
         expect(nodes and nodes[-1] >= 200000, f"{threads} threads: nodes at the limit: {nodes[-1:]}")
+        # On a clock a helper's deeper line may give the move: it is the last line shown.
+        timed, _ = standard(setup + b"".join(b"position startpos\ngo movetime %d\n" % ms for ms in (50, 200, 600)))
+        expect_equal(played_as_shown(out + timed), [True] * 5, f"{threads} threads: the move played opens the last line")
         with Engine(engine, args=STANDARD) as e:
             e.send(setup + b"position startpos\ngo infinite\n")
             expect(e.wait_for(rb"^info depth 8 ", 60), f"{threads} threads: infinite search deepens")
