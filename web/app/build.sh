@@ -29,7 +29,7 @@ fi
 node_modules/.bin/tsc -p . || { echo "build.sh: the page's code does not type-check" >&2; exit 1; }
 
 esbuild=(node_modules/.bin/esbuild --bundle --minify --log-level=warning)
-rm -f "$out"/app.js "$out"/page.js "$out"/chunk-*.js
+rm -f "$out"/app.js "$out"/page.js "$out"/chunk-*.js "$out"/openings.*
 "${esbuild[@]}" src/main.ts src/page.ts --splitting --format=esm --target=es2022 \
   --outdir="$out" \
   --entry-names='[name]' --chunk-names='chunk-[hash]'
@@ -39,9 +39,14 @@ mv "$out/main.js" "$out/app.js"
 source "$here/../../scripts/lib/version.sh"
 sed "s/@TAVRIK_VERSION@/$(tavrik_version)/" index.html >"$out/index.html"
 for file in "${engine_files[@]}"; do cp "$engine/$file" "$out/"; done
+# The opening names, fetched by the page when the board first leaves the start.
+node src/openings/build_table.mjs "$out/openings.tsv.gz"
 
-# The service worker's list: every file of the page, and a version from their contents.
+# The service worker's lists: the files it fetches at once, those it keeps when the page
+# fetches them, and a version from the contents of both.
 files=(index.html app.css "${engine_files[@]}" $(cd "$out" && ls app.js page.js chunk-*.js 2>/dev/null || true))
-version="$(cd "$out" && cat "${files[@]}" | sha256sum | cut -c1-16)"
+later=(openings.tsv.gz)
+version="$(cd "$out" && cat "${files[@]}" "${later[@]}" | sha256sum | cut -c1-16)"
 list="$(printf '"./",'; printf '"%s",' "${files[@]}")"
-sed -e "s/@VERSION@/$version/" -e "s|'@FILES@'|[${list%,}]|" sw.js >"$out/sw.js"
+later_list="$(printf '"%s",' "${later[@]}")"
+sed -e "s/@VERSION@/$version/" -e "s|'@FILES@'|[${list%,}]|" -e "s|'@LATER@'|[${later_list%,}]|" sw.js >"$out/sw.js"

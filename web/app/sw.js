@@ -3,6 +3,8 @@
 // is a new version, which replaces the old cache.
 const VERSION = '@VERSION@';
 const FILES = '@FILES@';
+// Files the page fetches only when it needs them (the opening names): kept once fetched.
+const LATER = '@LATER@';
 const CACHE = `tavrik-${VERSION}`;
 
 self.addEventListener('install', event => {
@@ -21,9 +23,10 @@ self.addEventListener('activate', event => {
 // anything else.
 self.addEventListener('fetch', event => {
   if (event.request.method !== 'GET') return;
-  event.respondWith(
-    caches.open(CACHE)
-      .then(cache => cache.match(event.request, { ignoreSearch: true }))
-      .then(hit => hit ?? fetch(event.request)),
-  );
+  const later = LATER.some(file => new URL(file, self.registration.scope).href === event.request.url.split('?')[0]);
+  event.respondWith(caches.open(CACHE).then(cache => cache.match(event.request, { ignoreSearch: true }).then(hit => hit ??
+    fetch(event.request).then(response => {
+      if (later && response.ok) cache.put(event.request, response.clone());
+      return response;
+    }))));
 });

@@ -254,6 +254,34 @@ async function moveList(page) {
     `${branched.mainline.length} ${branched.moves.length} ${legal.join()} ${next}`);
 }
 
+// The opening's name above the moves: after moves on the board (here by a transposition),
+// a step back and a loaded game, and in the PGN.
+async function openingName(page) {
+  await page.click('#new-game');
+  const start = await text(page, '#opening');
+  for (const [i, uci] of ['g1f3', 'b8c6', 'e2e4', 'e7e5'].entries()) {
+    await playOnBoard(page, uci);
+    await page.waitForFunction(n => window.tavrik.game.moves.length === n, { timeout: 5000 }, i + 1).catch(() => {});
+  }
+  const named = async name => {
+    await page.waitForFunction(n => document.getElementById('opening').textContent === n, { timeout: 5000 }, name).catch(() => {});
+    return text(page, '#opening');
+  };
+  const played = await named("C44 King's Knight Opening: Normal Variation");
+  await page.click('#prev');
+  const back = await named('B00 Nimzowitsch Defense: Declined Variation');
+  await load(page, '1. e4 c5 2. Nf3 d6 3. d4 cxd4 4. Nxd4 Nf6 5. Nc3 a6');
+  const loaded = await named('B90 Sicilian Defense: Najdorf Variation');
+  await page.evaluate(() => { window.clipboardText = null; });
+  await page.click('#copy-pgn');
+  await page.waitForFunction(() => window.clipboardText, { timeout: 5000 });
+  const pgn = await page.evaluate(() => window.clipboardText);
+  check('the opening is named after moves on the board, a step back and a loaded game, and goes into the PGN',
+    start === '' && played === "C44 King's Knight Opening: Normal Variation" && back === 'B00 Nimzowitsch Defense: Declined Variation'
+    && loaded === 'B90 Sicilian Defense: Najdorf Variation' && pgn.includes('[ECO "B90"]\n[Opening "Sicilian Defense: Najdorf Variation"]'),
+    JSON.stringify([start, played, back, loaded, pgn.slice(0, 300)]));
+}
+
 // Defect 7: the PGN with real headers, to the clipboard and to a file; loaded headers and
 // variations kept.
 async function pgnOut(page, browser) {
@@ -344,6 +372,8 @@ async function reviewGame(page) {
   check('a review scores every position, draws the graph and marks the losing moves', progressed
     && await page.$eval('#graph', e => !e.hidden && Boolean(e.querySelector('svg path'))) && marks.includes('??')
     && /Black: .*1 blunder\b/.test(summary), `${summary} ${marks.join(' ')}`);
+  const opening = await text(page, '#opening');
+  check('a reviewed game names its opening', opening === "C20 King's Pawn Game: Wayward Queen Attack", opening);
   const box = await (await page.$('#graph svg')).boundingBox();
   await page.mouse.click(box.x + box.width * 0.5, box.y + box.height / 2);
   check('a click on the graph goes to the move', Math.abs((await state(page)).moves.length - 4) <= 1, String((await state(page)).moves.length));
@@ -644,6 +674,7 @@ try {
   await section(() => analysis(page));
   await section(() => badInput(page));
   await section(() => moveList(page));
+  await section(() => openingName(page));
   await section(() => pgnOut(page, browser));
   const levels = await page.$$eval('#level option', l => l.map(e => e.textContent));
   check(`the real engine's levels: ${levels.join(', ')}`, levels.length === 9 || levels.join() === 'Full strength');
@@ -663,6 +694,11 @@ try {
   await page.click('#analyse');
   await page.waitForFunction(() => document.querySelector('#lines li .pv')?.textContent, { timeout: 20000 });
   check('with the server gone the page loads from its cache and analyses', true);
+  await page.click('#analyse');
+  await load(page, '1. d4 d5 2. c4');
+  const offline = await page.waitForFunction(() => document.getElementById('opening').textContent === "D06 Queen's Gambit", { timeout: 5000 })
+    .then(() => true, () => false);
+  check('offline, the opening names come from the cache (fetched once before)', offline, await text(page, '#opening'));
   await page.close();
 
   const phoneServer = await servePage(served, true);
@@ -683,6 +719,8 @@ try {
   }));
   check('defect 4 with the real engine: a game started at 390 px shows the board and both clocks',
     clockBoxes.every(([top, bottom]) => top >= 0 && bottom <= 844), JSON.stringify(clockBoxes));
+  const opening = await phone.page.$eval('#opening', e => [e.textContent, e.getBoundingClientRect().right]);
+  check('at 390 px the game names its opening, on the screen', opening[0] === 'C60 Ruy Lopez' && opening[1] <= 390, JSON.stringify(opening));
   await phone.page.screenshot({ path: path.join(artifacts, 'web-390.png') });
   await section(() => phoneControls(phone.page));
   check('no script errors on the phone', phone.errors.length === 0, phone.errors.join('; '));

@@ -11,6 +11,7 @@ import { copyText, downloadPgn, loadText, pgnText } from './files/files.ts';
 import { fillLevels, leaveGame, mayDiscardGame, offerDraw, renderPlay, resign, resumeGame, startGame, takeBackInGame, tick } from './play/play.ts';
 import { TIME_CONTROLS } from './play/levels.ts';
 import { renderMoveList } from './ui/movelist.ts';
+import { renderOpening } from './openings/opening_view.ts';
 import { isMuted, setMuted } from './ui/sound.ts';
 
 
@@ -107,6 +108,7 @@ function onKey(event: KeyboardEvent): void {
 function render(): void {
   const { game, play } = app;
   renderBoard();
+  renderOpening();
   renderMoveList(el('moves'), game, app.review?.marks);
   el('status').textContent = statusText();
   button('analyse').textContent = app.analysing ? 'Stop analysis' : 'Analyse';
@@ -197,7 +199,7 @@ export function run(host: EngineHost, startEngine: typeof StartEngine): void {
   };
   button('load-button').onclick = loadText;
   button('copy-fen').onclick = () => copyText(app.game.fen, 'FEN');
-  button('copy-pgn').onclick = () => copyText(pgnText(), 'PGN');
+  button('copy-pgn').onclick = async () => copyText(await pgnText(), 'PGN');
   button('download-pgn').onclick = downloadPgn;
   button('mute').onclick = () => {
     setMuted(!isMuted());

@@ -3,6 +3,7 @@ import { app } from '../app.ts';
 import { el } from '../dom.ts';
 import { gameFromText } from '../game/game.ts';
 import { leaveGame, mayDiscardGame } from '../play/play.ts';
+import { loadOpenings } from '../openings/opening_view.ts';
 
 export function siteName(): string {
   return location.protocol === 'file:' ? 'Tavrik page' : `${location.origin}${location.pathname}`;
@@ -30,13 +31,15 @@ export async function loadText(): Promise<void> {
   app.positionChanged();
 }
 
-// The game as PGN: what it has of its own, the event, place and date filled in.
-export function pgnText(): string {
-  const headers = app.game.headers;
-  return app.game.pgn({
-    Event: headers.has('Event') ? undefined : 'Analysis',
-    Site: headers.has('Site') ? undefined : siteName(),
-    Date: headers.has('Date') ? undefined : pgnDate(),
+// The game as PGN: what it has of its own, the event, place, date and opening filled in.
+export async function pgnText(): Promise<string> {
+  const { game } = app;
+  const openings = await loadOpenings();
+  return game.pgn({
+    Event: game.headers.has('Event') ? undefined : 'Analysis',
+    Site: game.headers.has('Site') ? undefined : siteName(),
+    Date: game.headers.has('Date') ? undefined : pgnDate(),
+    ...openings?.headers(game),
   });
 }
 
@@ -51,8 +54,8 @@ export async function copyText(text: string, what: string): Promise<void> {
   }
 }
 
-export function downloadPgn(): void {
-  const text = pgnText();
+export async function downloadPgn(): Promise<void> {
+  const text = await pgnText();
   const headers = app.game.headers;
   const name = `${headers.get('White') ?? 'white'}-${headers.get('Black') ?? 'black'}-${(headers.get('Date') ?? 'game').replaceAll('.', '-')}.pgn`
     .replace(/[^\w.-]+/g, '_');

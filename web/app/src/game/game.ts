@@ -235,9 +235,9 @@ export class Game {
     if (pos.isStalemate()) return { winner: null, reason: 'stalemate' };
     if (pos.isInsufficientMaterial()) return { winner: null, reason: 'insufficient material' };
     if (pos.halfmoves >= 100) return { winner: null, reason: 'fifty-move rule' };
-    const key = repetitionKey(pos);
+    const key = positionKey(pos);
     let seen = 0;
-    for (let n: GameNode | null = node; n; n = n.parent) if (repetitionKey(n.pos) === key) seen++;
+    for (let n: GameNode | null = node; n; n = n.parent) if (positionKey(n.pos) === key) seen++;
     if (seen >= 3) return { winner: null, reason: 'threefold repetition' };
     return null;
   }
@@ -315,7 +315,9 @@ function moveLabel(node: MoveNode, opensLine: boolean): string {
   return number ? `${number} ${node.move.san}` : node.move.san;
 }
 
-function repetitionKey(pos: Position): string {
+// A position without its move counters (FEN's first four fields): what repetitions and
+// opening names are keyed by.
+export function positionKey(pos: Position): string {
   return makeFen(pos.toSetup()).split(' ').slice(0, 4).join(' ');
 }
 
