@@ -16,6 +16,7 @@ struct Shared_Search {
   // readings; only the main thread looks at them.
   i64 go_wall_reading = 0;   // the wall reading at the go line, for the time fields
   i64 iteration_start = 0;
+  i64 move_start = 0;        // the go line's reading, or the ponderhit's: a threaded search's time
   i64 clock_now = 0;
   double time_limit = -30;   // hard limit of one iteration in seconds; not above 0: none
   i64 move_deadline = -1;    // wall microseconds; negative: no cap

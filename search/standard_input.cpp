@@ -109,6 +109,6 @@ void Standard_Ponderhit() {
   shared.time_limit = l.time_limit;
   Move_Cap_Start(Wall_Reading(), l.move_cap);
   // The iteration under way is timed from here: the host's clock starts now.
-  shared.iteration_start = Clock_Reading();
+  shared.iteration_start = shared.move_start = Clock_Reading();
   shared.end_of_input_stops = shared.standard_go.infinite;
 }

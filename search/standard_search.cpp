@@ -23,6 +23,14 @@ u64 Nodes_Since_Go() {
 
 namespace {
 
+// With helpers, an iteration they searched ahead ends early, and one thread's rule (deepen
+// while the last iteration stayed within the budget) then starts one they skipped, which can
+// take many budgets. A threaded search also stops deepening once the move has taken twice the
+// budget, which keeps its time per move near one thread's.
+constexpr double threaded_move_budgets = 2.0;
+
+double Move_Seconds() { return double(shared.clock_now - shared.move_start) / 1000000.0; }
+
 // The lines of the last depth that gave any, best first, and those of the depth under way.
 Root_Line completed[256];
 Root_Line found[256];
@@ -129,6 +137,7 @@ void Deepen_Standard(Search_Thread& t) {
   const bool threaded = legal > 0 && Helper_Count() > 0 && !strength.on;
   Hash_Seal(threaded);
   shared.thread_clock = threaded;
+  shared.move_start = Clock_Reading();
   if (threaded) Helpers_Start(p, list, progress.limits.max_depth);
   MoveList sub;
   for (int d = 1; legal > 0;) {
@@ -171,6 +180,7 @@ void Deepen_Standard(Search_Thread& t) {
     }
     const Search_Limits& limits = progress.limits;
     if (limits.budget != -1.0 && elapsed > limits.budget && d >= 4) break;
+    if (threaded && limits.budget != -1.0 && d >= 4 && Move_Seconds() > threaded_move_budgets * limits.budget) break;
     if (++d > limits.max_depth) break;
   }
 
