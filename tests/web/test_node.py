@@ -126,7 +126,7 @@ def package(web):
         def installs():
             expect_equal(install.returncode, 0, f"npm install: {install.stderr}")
             installed = project / "node_modules" / "tavrik-wasm"
-            for name in ("tavrik-shared.wasm", "tavrik-asyncify.wasm", "worker.js"):
+            for name in ("tavrik-shared.wasm", "tavrik-shared.worker.js", "tavrik-asyncify.wasm", "worker.js"):
                 expect((installed / "engine" / name).is_file(), f"engine/{name} missing from the package")
 
         def command_runs():
