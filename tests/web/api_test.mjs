@@ -197,7 +197,7 @@ for (const mode of modes) {
 check('threads: as many as asked within maxThreads(), set at start; one in the fallback; bad counts refused', async () => {
   const most = await maxThreads();
   expect(most === os.availableParallelism() && (await maxThreads('asyncify')) === 1, `maxThreads ${most}`);
-  const cases = [[{ threads: 2 }, 2], [{ threads: most + 5 }, most], [{ mode: 'asyncify', threads: 4 }, 1], [{}, 1]];
+  const cases = [[{ threads: 2 }, Math.min(2, most)], [{ threads: most + 5 }, most], [{ mode: 'asyncify', threads: 4 }, 1], [{}, 1]];
   for (const [options, threads] of cases) {
     const lines = [];
     const engine = await createEngine({ ...options, onLine: (line) => lines.push(line) });

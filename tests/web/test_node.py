@@ -215,9 +215,15 @@ def threads(web):
     os.environ["TAVRIK_WASM_THREADS"] = "4"
 
     def as_many_as_there_are(engine):
-        # Workers for all, fewer Workers than asked for, and the fallback build, which has none.
-        for mode, room, said in (("shared", "4", None), ("shared", "2", b"Threads 4: searches with 2 here"),
-                                 ("asyncify", "4", b"Threads 4: searches with 1 here")):
+        # Workers for all, fewer Workers than asked for, and the fallback build, which has none;
+        # the room is at most the processors Node may use.
+        cores = len(os.sched_getaffinity(0))
+
+        def fewer(room):
+            return b"Threads 4: searches with %d here" % min(room, cores) if min(room, cores) < 4 else None
+
+        for mode, room, said in (("shared", "4", fewer(4)), ("shared", "2", fewer(2)),
+                                 ("asyncify", "4", fewer(1))):
             os.environ.update(TAVRIK_WASM_THREADS=room, TAVRIK_WASM_MODE=mode)
             out, status = test_process.run(engine, b"uci\nsetoption name Threads value 4\nposition startpos\n"
                                            b"go depth 5\n", args=["--strict-uci"])
