@@ -106,6 +106,19 @@ void Os_Workers_Run(void (*job)(int)) {
 #include <mutex>
 #include <thread>
 
+#if defined(__EMSCRIPTEN_PTHREADS__)
+#include <emscripten.h>
+
+#include "platform/os.h"
+
+// A thread of the threaded web build runs on a Worker that must have loaded before the
+// engine's thread blocks (on its input or in a search), because a Worker made later starts
+// only once that thread returns to the event loop, which it never does: the host makes the
+// pool when the engine starts (Module.tavrikPool, emscripten's PTHREAD_POOL_SIZE), and no more
+// workers are asked for than it holds. A joined thread gives its Worker back to the pool.
+EM_JS(int, Web_Thread_Pool, (), { return Module['tavrikPool'] | 0; });
+#endif
+
 namespace {
 
 struct Pool {
@@ -149,6 +162,9 @@ void Os_Workers_Wait() {
 
 void Os_Workers_Resize(int count) {
   if (count > max_workers) count = max_workers;
+#if defined(__EMSCRIPTEN_PTHREADS__)
+  if (count > Web_Thread_Pool()) count = Web_Thread_Pool();
+#endif
   Pool& pool = The_Pool();
   Os_Workers_Wait();
   {
@@ -166,9 +182,13 @@ void Os_Workers_Resize(int count) {
 int Os_Workers() { return The_Pool().count; }
 
 long long Os_Thread_Microseconds() {
+#if defined(__EMSCRIPTEN__)
+  return Os_Wall_Microseconds();  // a browser has no processor time
+#else
   timespec t;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return (long long)t.tv_sec * 1000000 + t.tv_nsec / 1000;
+#endif
 }
 
 void Os_Workers_Run(void (*job)(int)) {

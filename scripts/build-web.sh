@@ -3,7 +3,7 @@
 #   package/              the npm package: src/tavrik.js (the API), bin/tavrik-wasm.js (UCI on
 #                         standard input and output under Node), engine/ (the Worker script and
 #                         the two engine builds: tavrik-shared for pages with shared memory,
-#                         tavrik-asyncify the fallback)
+#                         with threads, tavrik-asyncify the fallback)
 #   tavrik-wasm-VERSION.tgz   that package as `npm pack` makes it (VERSION: CMakeLists.txt's)
 #   node/                 the bench and perft programs for Node
 #   tavrik-wasm, tavrik-bench, tavrik-perft   commands that run them with node
@@ -53,8 +53,9 @@ TAVRIK_VERSION=$(tavrik_version) node -e '
   const fs = require("fs"), file = process.argv[1], json = JSON.parse(fs.readFileSync(file, "utf8"));
   json.version = process.env.TAVRIK_VERSION;
   fs.writeFileSync(file, JSON.stringify(json, null, 2) + "\n");' "$package/package.json"
-rm "$package/engine/pre.js"  # compiled into the loaders
+rm "$package/engine/"{pre,threads-post}.js  # compiled into the loaders
 for mode in shared asyncify; do cp "$cmake_dir/tavrik-$mode".{js,wasm} "$package/engine/"; done
+cp "$cmake_dir/tavrik-shared.worker.js" "$package/engine/"  # the script of its helper threads' Workers
 for tool in bench perft; do
   cp "$cmake_dir/tavrik-$tool".{js,wasm} "$new/node/"
   printf '#!/bin/sh\nexec node "$(dirname "$(readlink -f "$0")")/node/tavrik-%s.js" "$@"\n' "$tool" >"$new/tavrik-$tool"

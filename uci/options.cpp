@@ -47,6 +47,18 @@ const Option options[] = {
     {"Move Overhead", Kind::spin, 0, 5000, &O::move_overhead, nullptr},
 };
 
+// Where fewer threads can be had than asked for (the web build without threads, or with
+// fewer workers than asked), the search runs with those it has, and says so.
+void Set_Threads() {
+  Helpers_Set(engine_options.threads);
+  const int threads = Helper_Count() + 1;
+  if (threads >= engine_options.threads) return;
+  char text[128];
+  std::snprintf(text, sizeof text, "option Threads %d: searches with %d here, the most this engine can",
+                engine_options.threads, threads);
+  Info_Standard_String(text);
+}
+
 void Say(const char* format, const char* a, const char* b = "") {
   char text[512];
   std::snprintf(text, sizeof text, format, a, b);
@@ -115,7 +127,7 @@ void Setoption_Command(const char* line) {
     }
     engine_options.*opt.number = int(n);
     if (opt.number == &O::hash) Resize_Hash();
-    if (opt.number == &O::threads) Helpers_Set(engine_options.threads);
+    if (opt.number == &O::threads) Set_Threads();
     return;
   }
   Say("unknown option %s: ignored", name);

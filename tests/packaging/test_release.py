@@ -115,7 +115,8 @@ def npm_package():
     with tarfile.open(DIST / f"tavrik-wasm-{VERSION}.tgz") as archive:
         manifest = json.load(archive.extractfile("package/package.json"))
         expect_equal((manifest["name"], manifest["version"]), ("tavrik-wasm", VERSION), "npm package")
-        for member in ("engine/tavrik-shared.wasm", "engine/tavrik-asyncify.wasm", "bin/tavrik-wasm.js", "LICENSE"):
+        for member in ("engine/tavrik-shared.wasm", "engine/tavrik-shared.worker.js", "engine/tavrik-asyncify.wasm",
+                       "bin/tavrik-wasm.js", "LICENSE"):
             expect(f"package/{member}" in archive.getnames(), f"npm package: no {member}")
 
 

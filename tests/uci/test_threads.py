@@ -17,6 +17,8 @@ from checks import expect, expect_equal, run_checks  # noqa: E402
 STANDARD = ["--strict-uci"]
 MIDDLE = b"position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"
 HASHFULL = re.compile(rb" hashfull \d+")
+# The thread counts the searches run at (the web build's test asks for fewer).
+COUNTS = (2, 8)
 
 
 def standard(data, **kw):
@@ -52,7 +54,7 @@ def option_only_in_the_standard_mode(engine):
 
 
 def searches_end_as_with_one_thread(engine):
-    for threads in (2, 8):
+    for threads in COUNTS:
         setup = b"uci\nsetoption name Threads value %d\nisready\n" % threads
         out, status = standard(setup + MIDDLE + b"\ngo depth 9\n" + MIDDLE + b" moves f1b5\ngo nodes 300000\n")
         expect_equal(status, 0, f"{threads} threads: exit status")

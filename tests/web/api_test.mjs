@@ -2,9 +2,10 @@
 // Prints one line per check and "N passed, M failed"; exits 1 when any failed.
 import { pathToFileURL } from 'node:url';
 import path from 'node:path';
+import os from 'node:os';
 
 const packageDir = path.resolve(process.argv[2]);
-const { createEngine, defaultMode, goCommand } = await import(pathToFileURL(path.join(packageDir, 'src/tavrik.js')).href);
+const { createEngine, defaultMode, goCommand, maxThreads } = await import(pathToFileURL(path.join(packageDir, 'src/tavrik.js')).href);
 const fixtures = path.join(path.dirname(new URL(import.meta.url).pathname), 'fixtures');
 
 function expect(condition, message) {
@@ -192,6 +193,27 @@ for (const mode of modes) {
     expect(/ended/.test(why ?? ''), `after terminate: ${why}`);
   });
 }
+
+check('threads: as many as asked within maxThreads(), set at start; one in the fallback; bad counts refused', async () => {
+  const most = await maxThreads();
+  expect(most === os.availableParallelism() && (await maxThreads('asyncify')) === 1, `maxThreads ${most}`);
+  const cases = [[{ threads: 2 }, Math.min(2, most)], [{ threads: most + 5 }, most], [{ mode: 'asyncify', threads: 4 }, 1], [{}, 1]];
+  for (const [options, threads] of cases) {
+    const lines = [];
+    const engine = await createEngine({ ...options, onLine: (line) => lines.push(line) });
+    expect(engine.threads === threads, `${JSON.stringify(options)}: threads ${engine.threads}`);
+    await engine.uci();
+    engine.position('startpos');
+    const result = await engine.go({ depth: 8 });
+    // The Threads option was set to the count: the engine says nothing of having fewer.
+    expect(result.bestmove && !lines.some((line) => line.startsWith('info string')), `${JSON.stringify(options)}: ${lines.slice(-3)}`);
+    engine.terminate();
+  }
+  for (const threads of [0, 1.5, '2']) {
+    const refused = await createEngine({ threads }).then((engine) => engine.terminate(), (error) => error);
+    expect(refused instanceof TypeError, `threads ${JSON.stringify(threads)} was taken`);
+  }
+});
 
 check('go() parameters as UCI writes them; bad ones refused', async () => {
   const cases = [[{}, 'go'], [{ depth: 9 }, 'go depth 9'], [{ infinite: true }, 'go infinite'],

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The web build under Node, from build-web/ (scripts/build-web.sh):
 
-    test_node.py BUILD_WEB sessions|process|stress|bench|perft|package|api [shared|asyncify]
+    test_node.py BUILD_WEB sessions|process|stress|bench|perft|package|api|threads [shared|asyncify]
 
 sessions  the reference sessions and transcripts byte for byte (nps masked) through the
           tavrik-wasm command, in the mode given
@@ -14,6 +14,10 @@ perft     the perft suite with the perft program
 package   the npm tarball installs in an empty folder, its command and its module run there, and
           a TypeScript program that uses it type-checks, bundles with esbuild and runs
 api       the JavaScript API (api_test.mjs)
+threads   the native program's Threads checks at 2 and 4 threads (TAVRIK_WASM_THREADS): to a
+          depth, to a node limit, go infinite and stop, quit and the end of input during a
+          search, one thread again as a fresh engine; fewer Workers than asked for and the
+          fallback build say with how many they search
 
 Exits 77 (skipped) when node or build-web/ is missing."""
 import os
@@ -30,6 +34,7 @@ ROOT = HERE.parent.parent
 sys.path.insert(0, str(ROOT / "tests"))
 sys.path.insert(0, str(ROOT / "tests" / "uci"))
 import test_process  # noqa: E402
+import test_threads  # noqa: E402
 from checks import expect, expect_equal, run_checks  # noqa: E402
 
 SKIPPED = 77
@@ -121,7 +126,7 @@ def package(web):
         def installs():
             expect_equal(install.returncode, 0, f"npm install: {install.stderr}")
             installed = project / "node_modules" / "tavrik-wasm"
-            for name in ("tavrik-shared.wasm", "tavrik-asyncify.wasm", "worker.js"):
+            for name in ("tavrik-shared.wasm", "tavrik-shared.worker.js", "tavrik-asyncify.wasm", "worker.js"):
                 expect((installed / "engine" / name).is_file(), f"engine/{name} missing from the package")
 
         def command_runs():
@@ -203,11 +208,40 @@ TSCONFIG = """{
 """
 
 
+def threads(web):
+    # The native program's checks at 2 and 4 threads, with room made for 4.
+    engine = str(web / "tavrik-wasm")
+    test_threads.ENGINE, test_threads.COUNTS = engine, (2, 4)
+    os.environ["TAVRIK_WASM_THREADS"] = "4"
+
+    def as_many_as_there_are(engine):
+        # Workers for all, fewer Workers than asked for, and the fallback build, which has none;
+        # the room is at most the processors Node may use.
+        cores = len(os.sched_getaffinity(0))
+
+        def fewer(room):
+            return b"Threads 4: searches with %d here" % min(room, cores) if min(room, cores) < 4 else None
+
+        for mode, room, said in (("shared", "4", fewer(4)), ("shared", "2", fewer(2)),
+                                 ("asyncify", "4", fewer(1))):
+            os.environ.update(TAVRIK_WASM_THREADS=room, TAVRIK_WASM_MODE=mode)
+            out, status = test_process.run(engine, b"uci\nsetoption name Threads value 4\nposition startpos\n"
+                                           b"go depth 5\n", args=["--strict-uci"])
+            expect(b"option name Threads type spin default 1 min 1 max 256\n" in out, f"{mode}: Threads listed")
+            strings = re.findall(rb"^info string option (.*), the most this engine can$", out, re.M)
+            expect_equal(strings, [said] if said else [], f"{mode}, room for {room}: what it says")
+            expect((status, b"\nbestmove " in out) == (0, True), f"{mode}: {out[-300:]!r}")
+        os.environ.pop("TAVRIK_WASM_MODE")
+
+    return run_checks(test_threads.CHECKS + [as_many_as_there_are], engine)
+
+
 def api(web):
     return subprocess.call(["node", str(HERE / "api_test.mjs"), str(web / "package")])
 
 
-PARTS = {"sessions": sessions, "process": process, "stress": stress, "bench": bench, "perft": perft, "package": package, "api": api}
+PARTS = {"sessions": sessions, "process": process, "stress": stress, "bench": bench, "perft": perft, "package": package,
+         "api": api, "threads": threads}
 
 
 def main():

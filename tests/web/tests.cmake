@@ -2,7 +2,7 @@
 # first). Each part is skipped with a message when node or build-web/ is missing.
 set(WEB_BUILD ${PROJECT_SOURCE_DIR}/build-web)
 set(WEB_TESTS sessions:shared sessions:asyncify process:shared process:asyncify stress:shared stress:asyncify
-    bench: perft: package: api:)
+    bench: perft: package: api: threads:)
 foreach(entry ${WEB_TESTS})
   string(REPLACE ":" ";" parts "${entry}")
   list(GET parts 0 part)

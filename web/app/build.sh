@@ -8,7 +8,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 [ $# -ge 1 ] || { echo "usage: web/app/build.sh OUT_DIR [ENGINE_DIR]" >&2; exit 2; }
 engine="${2:-$(dirname "$1")/package/engine}"
-engine_files=(worker.js tavrik-shared.js tavrik-shared.wasm tavrik-asyncify.js tavrik-asyncify.wasm)
+engine_files=(worker.js tavrik-shared.js tavrik-shared.wasm tavrik-shared.worker.js tavrik-asyncify.js
+  tavrik-asyncify.wasm)
 command -v node >/dev/null && command -v npm >/dev/null ||
   { echo "build.sh: the page needs node and npm (scripts/deps.sh test installs them)" >&2; exit 1; }
 for file in "${engine_files[@]}"; do

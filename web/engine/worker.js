@@ -1,6 +1,6 @@
 // Runs one engine in a browser Worker (classic, loaded by URL) or a Node worker thread.
-// The host (src/tavrik.js) starts it with {type: 'start', mode, ring, args, outputFd}; in the
-// shared mode the input comes through the ring, in the asyncify mode as {type: 'input'} and
+// The host (src/tavrik.js) starts it with {type: 'start', mode, ring, args, outputFd, threads}; in
+// the shared mode the input comes through the ring, in the asyncify mode as {type: 'input'} and
 // {type: 'close'} messages. It answers {type: 'ready'}, {type: 'stdout' | 'stderr', bytes}
 // per line, and {type: 'exit', status} or {type: 'error', message} at the end.
 'use strict';
@@ -175,7 +175,7 @@
     },
   };
 
-  function start({ mode, ring, args, outputFd }) {
+  function start({ mode, ring, args, outputFd, threads }) {
     input = (args || []).includes('bench') ? noInput : mode === 'shared' ? ringInput(ring) : queueInput();
     const stdout = lineSender('stdout', outputFd), stderr = lineSender('stderr');
     const flush = () => {
@@ -183,10 +183,12 @@
       stderr.flush();
     };
     const file = 'tavrik-' + mode + '.js';
-    let factory;
+    let factory, script;
     if (inNode) {
-      factory = require('./' + file);
+      script = require.resolve('./' + file);
+      factory = require(script);
     } else {
+      script = new URL(file, self.location.href).href;
       importScripts(file);
       factory = self[mode === 'shared' ? 'Tavrik_Shared' : 'Tavrik_Asyncify'];
     }
@@ -199,6 +201,10 @@
     };
     factory({
       noInitialRun: true,
+      // The shared build's helper threads: their Workers are made now, before the engine's
+      // thread blocks (a Worker made later would not start), and load the engine's script.
+      tavrikPool: mode === 'shared' && threads > 1 ? threads - 1 : 0,
+      mainScriptUrlOrBlob: script,
       tavrikInput: input,
       stdin: () => null,
       stdout: (byte) => stdout.put(byte),

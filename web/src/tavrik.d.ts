@@ -92,6 +92,10 @@ export interface EngineOptions {
   output?: Output;
   /** Default defaultMode(). */
   mode?: Mode;
+  /** The threads to search with (default 1): the Workers of the helpers are made as the
+   * engine starts, at most maxThreads() less one, and in the standard output the Threads
+   * option is set to the count. Later `setOption('Threads', n)` may choose up to that count. */
+  threads?: number;
   /** More command-line arguments, e.g. ['bench', '5']. */
   args?: string[];
   /** Where engine/worker.js is, when it is not at ../engine/worker.js from src/tavrik.js. */
@@ -114,6 +118,8 @@ export interface EngineOptions {
 export interface Engine {
   readonly mode: Mode;
   readonly output: Output;
+  /** The most threads it can search with: createEngine's threads, within maxThreads(). */
+  readonly threads: number;
   /** Whether the engine still runs. */
   readonly running: boolean;
   /** Whether a search started by go() or analyse() runs. */
@@ -148,6 +154,10 @@ export function createEngine(options?: EngineOptions): Promise<Engine>;
 
 /** The mode createEngine picks: 'shared' where shared memory may be used, else 'asyncify'. */
 export function defaultMode(): Mode;
+
+/** The most threads an engine can search with here: navigator.hardwareConcurrency on a
+ * cross-origin isolated page, the processors Node may use, 1 in the asyncify mode. */
+export function maxThreads(mode?: Mode): Promise<number>;
 
 /** An info line parsed, or null for another line. */
 export function parseInfo(line: string): Info | null;

@@ -69,6 +69,20 @@ function makeRing() {
   };
 }
 
+/**
+ * The most threads an engine can search with here: the processors the browser reports on a
+ * cross-origin isolated page, the processors Node may use, and 1 in the fallback build.
+ */
+export async function maxThreads(mode = defaultMode()) {
+  if (mode !== 'shared') return 1;
+  if (inNode) {
+    const name = 'node:os';
+    const os = await import(name);
+    return Math.max(1, os.availableParallelism ? os.availableParallelism() : os.cpus().length);
+  }
+  return Math.max(1, globalThis.navigator?.hardwareConcurrency || 1);
+}
+
 // A browser Worker and a Node worker thread behind one face.
 async function startWorker(url, handlers) {
   if (inNode) {
@@ -109,8 +123,8 @@ export function goCommand(params = {}) {
  * Starts an engine; resolves once it runs (before its first output), rejects if it cannot.
  * options: onLine(text), onInfo(info), onStderr(text), onOutput(bytes), onExit({status, error}),
  * output ('standard' | 'original', default 'standard'), mode ('shared' | 'asyncify', default
- * defaultMode()), args (command line), workerUrl, outputFd (Node: standard output straight
- * into this descriptor instead of onLine/onOutput).
+ * defaultMode()), threads (default 1), args (command line), workerUrl, outputFd (Node:
+ * standard output straight into this descriptor instead of onLine/onOutput).
  */
 export async function createEngine(options = {}) {
   const output = options.output || 'standard';
@@ -121,6 +135,10 @@ export async function createEngine(options = {}) {
   if (mode !== 'shared' && mode !== 'asyncify') throw new Error('tavrik: unknown mode ' + mode);
   if (mode === 'shared' && typeof SharedArrayBuffer !== 'function')
     throw new Error('tavrik: the shared mode needs SharedArrayBuffer');
+  const asked = options.threads ?? 1;
+  if (!Number.isInteger(asked) || asked < 1) throw new TypeError('tavrik: threads must be a whole number of 1 or more');
+  // The helpers' Workers are made as the engine starts: no more can be added while it runs.
+  const threads = Math.min(asked, await maxThreads(mode), 256);
   const url = options.workerUrl || new URL('../engine/worker.js', import.meta.url);
   const decoder = new TextDecoder();
   const encoder = new TextEncoder();
@@ -202,7 +220,7 @@ export async function createEngine(options = {}) {
 
   worker = await startWorker(url, handlers);
   const outputFd = inNode && Number.isInteger(options.outputFd) ? options.outputFd : undefined;
-  worker.post({ type: 'start', mode, ring: ring && ring.buffer, args, outputFd });
+  worker.post({ type: 'start', mode, ring: ring && ring.buffer, args, outputFd, threads });
   await ready;
 
   const sendBytes = (bytes) => {
@@ -249,6 +267,7 @@ export async function createEngine(options = {}) {
   const engine = {
     mode,
     output,
+    threads,
     /** Sends one UCI line; false once the engine has ended. */
     send(line) {
       if (typeof line !== 'string') throw new TypeError('tavrik: a line must be a string');
@@ -370,5 +389,7 @@ export async function createEngine(options = {}) {
       return running;
     },
   };
+  // The standard form searches with them from the start; the original form has no Threads.
+  if (threads > 1 && output === 'standard') engine.setOption('Threads', threads);
   return engine;
 }

@@ -31,6 +31,35 @@ export function missing(pageDir) {
   return null;
 }
 
+// A copy of the built page in a folder of its own, so that a build of build-web/ running
+// beside a test cannot pull files away; or, when something is missing, exit 77 saying what.
+export function pageCopy(pageDir, prefix) {
+  const why = missing(pageDir);
+  if (why) {
+    console.log(`skipped: ${why}`);
+    process.exit(SKIPPED);
+  }
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  fs.cpSync(pageDir, copy, { recursive: true });
+  return copy;
+}
+
+// A line for each check, then the count; exit() ends with status 1 when any failed.
+export function tally() {
+  let passed = 0, failed = 0;
+  return {
+    check(name, ok, detail = '') {
+      if (ok) passed++;
+      else failed++;
+      console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${!ok && detail ? `: ${detail}` : ''}`);
+    },
+    exit() {
+      console.log(`${passed} passed, ${failed} failed`);
+      process.exit(failed ? 1 : 0);
+    },
+  };
+}
+
 export async function launch() {
   const puppeteer = createRequire(path.join(ROOT, 'web', 'app', 'package.json'))('puppeteer-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrik-chromium-'));

@@ -11,24 +11,16 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { ROOT, SKIPPED, missing, launch, servePage, scriptedWorker } from './chromium.mjs';
+import { ROOT, launch, pageCopy, servePage, scriptedWorker, tally } from './chromium.mjs';
 
 const pageDir = path.resolve(process.argv[2] ?? path.join(ROOT, 'build-web', 'app'));
 const artifacts = path.resolve(process.argv[3] ?? path.join(ROOT, 'build', 'artifacts'));
 const NAME = 'Tavrik_j3_8_Beta_28_11_2010 ZV';
 const SCRIPTED = 'Scripted engine';
 
-const why = missing(pageDir);
-if (why) {
-  console.log(`skipped: ${why}`);
-  process.exit(SKIPPED);
-}
-// Copies, so that a build of build-web/ running beside this test cannot pull files away;
-// the second one with the scripted engine in place of the Worker script.
-const served = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrik-page-'));
-fs.cpSync(pageDir, served, { recursive: true });
-const scripted = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrik-scripted-'));
-fs.cpSync(pageDir, scripted, { recursive: true });
+// Two copies, the second one with the scripted engine in place of the Worker script.
+const served = pageCopy(pageDir, 'tavrik-page-');
+const scripted = pageCopy(pageDir, 'tavrik-scripted-');
 fs.writeFileSync(path.join(scripted, 'worker.js'), await scriptedWorker());
 const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrik-downloads-'));
 fs.mkdirSync(artifacts, { recursive: true });
@@ -36,13 +28,7 @@ fs.mkdirSync(artifacts, { recursive: true });
 const { Chess, fen: { parseFen, makeFen }, parseUci, san: { makeSan } } = await import(
   pathToFileURL(path.join(ROOT, 'web', 'app', 'node_modules', 'chessops', 'dist', 'esm', 'index.js')));
 
-let passed = 0;
-let failed = 0;
-function check(name, ok, detail = '') {
-  if (ok) passed++;
-  else failed++;
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${!ok && detail ? `: ${detail}` : ''}`);
-}
+const { check, exit } = tally();
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 // A part of the run: a failure in it is counted and the next part runs all the same.
 async function section(part) {
@@ -763,5 +749,4 @@ try {
   await browser.close();
   for (const dir of [served, scripted, downloads]) fs.rmSync(dir, { recursive: true, force: true });
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+exit();

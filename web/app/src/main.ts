@@ -2,8 +2,10 @@
 // and the board is drawn.
 import { EngineHost } from './engine/host.ts';
 import { openEngine, startEngine } from './engine/api.ts';
+import { chosenThreads } from './engine/threads.ts';
 
 const host = new EngineHost(openEngine);
 host.setOption('Hash', (document.getElementById('hash') as HTMLSelectElement).value);
+host.setOption('Threads', String(chosenThreads()));
 host.start();
 import('./page.ts').then(page => page.run(host, startEngine));

@@ -10,6 +10,7 @@ import { cancelPromotion, createBoard, flip, renderBoard } from './board/board.t
 import { copyText, downloadPgn, loadText, pgnText } from './files/files.ts';
 import { fillLevels, leaveGame, mayDiscardGame, offerDraw, renderPlay, resign, resumeGame, startGame, takeBackInGame, tick } from './play/play.ts';
 import { TIME_CONTROLS } from './play/levels.ts';
+import { wireThreads } from './engine/threads.ts';
 import { renderMoveList } from './ui/movelist.ts';
 import { renderOpening } from './openings/opening_view.ts';
 import { isMuted, setMuted } from './ui/sound.ts';
@@ -205,11 +206,15 @@ export function run(host: EngineHost, startEngine: typeof StartEngine): void {
     setMuted(!isMuted());
     render();
   };
-  button('restart').onclick = () => {
+  const starting = () => {
     el('dead').hidden = true;
     el('engine-name').textContent = 'starting the engine…';
+  };
+  button('restart').onclick = () => {
+    starting();
     host.start();
   };
+  wireThreads(host, resumeEngine, starting);
   select('hash').onchange = () => {
     host.cancel();
     host.setOption('Hash', select('hash').value);

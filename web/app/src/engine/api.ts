@@ -2,6 +2,7 @@
 // sent before the engine runs held until it does, and one death report however it ends.
 import { createEngine, defaultMode, type Engine, type EngineOptions } from '../../../src/tavrik.js';
 import type { EngineLink, LinkHandlers } from './host.ts';
+import { chosenThreads } from './threads.ts';
 
 // The package's createEngine with its Worker script beside the page's script.
 export function startEngine(options: EngineOptions = {}): Promise<Engine> {
@@ -19,6 +20,7 @@ export function openEngine({ onLine, onDeath }: LinkHandlers): EngineLink {
   };
   const handle: EngineLink = {
     mode: defaultMode(),
+    threads: 1,
     send(line) {
       if (engine) engine.send(line);
       else early.push(line);
@@ -31,12 +33,14 @@ export function openEngine({ onLine, onDeath }: LinkHandlers): EngineLink {
   // The standard form of the protocol: every line as UCI has it, mates in moves.
   startEngine({
     output: 'standard',
+    threads: chosenThreads(),
     onLine,
     onExit: ({ status, error }) => die(error ?? `it ended with exit status ${status}`),
   }).then(started => {
     if (ended) return started.terminate();
     engine = started;
     handle.mode = started.mode;
+    handle.threads = started.threads;
     for (const line of early.splice(0)) started.send(line);
   }, error => die(error.message));
   return handle;

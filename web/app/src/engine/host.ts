@@ -6,6 +6,8 @@ import { parseInfo, parseOption, type Info, type UciOption } from '../../../src/
 // An engine as the host drives it: lines in, lines out through the handlers it was opened with.
 export interface EngineLink {
   mode: string;
+  // The most threads it can search with (its helpers' Workers are made as it starts).
+  threads?: number;
   send(line: string): void;
   terminate(): void;
 }
