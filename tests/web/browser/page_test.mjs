@@ -578,8 +578,11 @@ async function packageExample(browser) {
   await waitText(page, '#mode', /shared build/);
   await page.click('#go');
   await waitText(page, '#out', /^bestmove [a-h][1-8][a-h][1-8]/);
-  check('the package\'s plain HTML example analyses in a page', errors.length === 0 && /depth 10: /.test(await text(page, '#out')),
-    errors.join('; ') || await text(page, '#out'));
+  const threads = Math.min(4, await page.evaluate(() => navigator.hardwareConcurrency));
+  check('the package\'s plain HTML example analyses in a page, with threads where it is isolated',
+    errors.length === 0 && /depth 10: /.test(await text(page, '#out')) &&
+      (await text(page, '#mode')).endsWith(`, ${threads} thread${threads > 1 ? 's' : ''}`),
+    errors.join('; ') || `${await text(page, '#mode')} / ${await text(page, '#out')}`);
   await context.close();
   await server.close();
 }

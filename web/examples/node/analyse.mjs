@@ -2,12 +2,13 @@
 // Analyses a position with two lines until depth 10, printing each line as it comes, then
 // asks for a move at a fixed depth. Run it from a project that installed tavrik-wasm:
 //   node node_modules/tavrik-wasm/examples/node/analyse.mjs ["FEN"]
-import { createEngine } from 'tavrik-wasm';
+import { createEngine, maxThreads } from 'tavrik-wasm';
 
 const fen = process.argv[2] ?? 'startpos';
-const engine = await createEngine();
+// Two threads where the machine has them: each helper is a worker thread made now.
+const engine = await createEngine({ threads: Math.min(2, await maxThreads()) });
 const { name, options } = await engine.uci();
-console.log(`${name}; options: ${options.map((o) => o.name).join(', ')}`);
+console.log(`${name}, ${engine.threads} thread(s); options: ${options.map((o) => o.name).join(', ')}`);
 if (options.some((o) => o.name === 'MultiPV')) engine.setOption('MultiPV', 2);
 engine.position(fen);
 
