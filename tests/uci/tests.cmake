@@ -7,6 +7,9 @@ foreach(arch ${ARCHES})
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_standard.py $<TARGET_FILE:tavrik${arch}>)
   add_test(NAME uci_threads_${arch}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_threads.py $<TARGET_FILE:tavrik${arch}>)
+  # Searches of up to 8 threads: counted as 4 processors, so that a parallel ctest does not
+  # starve the tests that play on a clock beside them.
+  set_tests_properties(uci_threads_${arch} PROPERTIES PROCESSORS 4)
   add_test(NAME uci_process_${arch}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_process.py $<TARGET_FILE:tavrik${arch}>)
 endforeach()

@@ -19,3 +19,5 @@ foreach(entry ${WEB_TESTS})
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_node.py ${WEB_BUILD} ${part} ${mode})
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 endforeach()
+# Searches of 2 and 4 threads (see uci_threads_*).
+set_tests_properties(web_threads PROPERTIES PROCESSORS 4)
