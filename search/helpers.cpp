@@ -8,8 +8,6 @@
 
 namespace {
 
-Search_Thread* helpers = nullptr;  // helper i is helpers[i - 1]
-int helper_count = 0;
 bool running = false;  // started and not yet waited for
 
 // What the helpers search, set before they start; the pool's lock orders the writes.
@@ -24,12 +22,15 @@ Helper_Root root;
 // finishing another: an odd sequence number marks a write under way (a sequence lock).
 struct Finished_Iteration {
   std::atomic<u32> sequence{0};
-  u8 depth;
-  i32 score;
-  u8 length;
-  Move move[MAX_PLY];
+  Root_Line line;
 };
-Finished_Iteration* finished = nullptr;  // helper i's is finished[i - 1]
+
+struct Helper {
+  Search_Thread thread;
+  Finished_Iteration finished;
+};
+Helper* helpers = nullptr;  // helper i is helpers[i - 1]
+int helper_count = 0;
 
 // Every field written with release and read with acquire, so that the sequence number's two
 // readings enclose the reads of the fields.
@@ -45,10 +46,10 @@ T Get_Ordered(const T& field) {
 void Publish_Iteration(Finished_Iteration& f, int depth, i32 score, const PV_line& line) {
   const u32 s = f.sequence.load(std::memory_order_relaxed);
   f.sequence.store(s + 1, std::memory_order_relaxed);
-  Put_Ordered(f.depth, u8(depth));
-  Put_Ordered(f.score, score);
-  Put_Ordered(f.length, line.length);
-  for (int i = 0; i < line.length; ++i) Put_Ordered(f.move[i], line.move[i]);
+  Put_Ordered(f.line.depth, depth);
+  Put_Ordered(f.line.score, score);
+  Put_Ordered(f.line.line.length, line.length);
+  for (int i = 0; i < line.length; ++i) Put_Ordered(f.line.line.move[i], line.move[i]);
   f.sequence.store(s + 2, std::memory_order_release);
 }
 
@@ -56,11 +57,12 @@ void Publish_Iteration(Finished_Iteration& f, int depth, i32 score, const PV_lin
 bool Read_Iteration(const Finished_Iteration& f, Root_Line& r) {
   const u32 s = f.sequence.load(std::memory_order_acquire);
   if (s == 0 || s % 2) return false;
-  r.depth = Get_Ordered(f.depth);
-  r.score = Get_Ordered(f.score);
-  r.line.length = Get_Ordered(f.length);
+  r.depth = Get_Ordered(f.line.depth);
+  r.score = Get_Ordered(f.line.score);
+  r.line.length = Get_Ordered(f.line.line.length);
   r.line.score_move = 0;
-  for (int i = 0; i < r.line.length && i < MAX_PLY; ++i) r.line.move[i] = Get_Ordered(f.move[i]);
+  // A length torn by a write under way must not read past the line.
+  for (int i = 0; i < r.line.length && i < MAX_PLY; ++i) r.line.move[i] = Get_Ordered(f.line.line.move[i]);
   return f.sequence.load(std::memory_order_relaxed) == s && r.line.length > 0;
 }
 
@@ -81,7 +83,7 @@ void Helper_Deepen(Search_Thread& t) {
   for (int d = 1; d <= root.max_depth && d < 51 && !Search_Stopped(); ++d) {
     if (Skips(t.index, d)) continue;
     const i32 score = Root_Search<Us, true>(t, list, u8(d));
-    if (!Search_Stopped()) Publish_Iteration(finished[t.index - 1], d, score, t.best_line);
+    if (!Search_Stopped()) Publish_Iteration(helpers[t.index - 1].finished, d, score, t.best_line);
     t.nodes_done += t.root_node_count + t.node_count;
     t.root_node_count = t.node_count = 0;
     Publish_Nodes(t);
@@ -89,7 +91,7 @@ void Helper_Deepen(Search_Thread& t) {
 }
 
 void Helper_Job(int index) {
-  Search_Thread& t = helpers[index - 1];
+  Search_Thread& t = helpers[index - 1].thread;
   Thread_Start(t, root.position);
   if (t.position.colour_move) Helper_Deepen<WHITE>(t);
   else Helper_Deepen<BLACK>(t);
@@ -103,16 +105,13 @@ void Helpers_Set(int threads) {
   Helpers_Stop();
   Os_Workers_Resize(0);
   delete[] helpers;
-  delete[] finished;
   helpers = nullptr;
-  finished = nullptr;
   helper_count = 0;
   if (wanted == 0) return;
   Os_Workers_Resize(wanted);
   helper_count = Os_Workers();
-  helpers = new Search_Thread[helper_count]();
-  finished = new Finished_Iteration[helper_count]();
-  for (int i = 0; i < helper_count; ++i) helpers[i].index = i + 1;
+  helpers = new Helper[helper_count]();
+  for (int i = 0; i < helper_count; ++i) helpers[i].thread.index = i + 1;
 }
 
 int Helper_Count() { return helper_count; }
@@ -123,9 +122,9 @@ void Helpers_Start(const Bitboard& position, const MoveList& moves, u8 max_depth
   root.moves = moves;
   root.max_depth = max_depth;
   for (int i = 0; i < helper_count; ++i) {
-    Search_Thread& t = helpers[i];
+    Search_Thread& t = helpers[i].thread;
     t.nodes_done = t.root_node_count = t.node_count = 0;
-    finished[i].sequence.store(0, std::memory_order_relaxed);
+    helpers[i].finished.sequence.store(0, std::memory_order_relaxed);
   }
   running = true;
   Os_Workers_Run(Helper_Job);
@@ -152,7 +151,7 @@ bool Helper_Better_Line(int depth, i32 score, int white, Root_Line& line) {
   bool better = false;
   Root_Line r;
   for (int i = 0; i < helper_count; ++i) {
-    if (!Read_Iteration(finished[i], r) || r.depth <= depth) continue;
+    if (!Read_Iteration(helpers[i].finished, r) || r.depth <= depth) continue;
     const i32 ours = white ? score : -score, theirs = white ? r.score : -r.score;
     if (theirs <= ours) continue;
     line = r;
@@ -163,11 +162,11 @@ bool Helper_Better_Line(int depth, i32 score, int white, Root_Line& line) {
 }
 
 void Helpers_Clear_Counts() {
-  for (int i = 0; i < helper_count; ++i) helpers[i].nodes_published.store(0, std::memory_order_relaxed);
+  for (int i = 0; i < helper_count; ++i) helpers[i].thread.nodes_published.store(0, std::memory_order_relaxed);
 }
 
 u64 Helper_Nodes() {
   u64 sum = 0;
-  for (int i = 0; i < helper_count; ++i) sum += helpers[i].nodes_published.load(std::memory_order_relaxed);
+  for (int i = 0; i < helper_count; ++i) sum += helpers[i].thread.nodes_published.load(std::memory_order_relaxed);
   return sum;
 }

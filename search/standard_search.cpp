@@ -179,8 +179,9 @@ void Deepen_Standard(Search_Thread& t) {
       if (!go.mate || (s > 0 && moves <= go.mate)) break;
     }
     const Search_Limits& limits = progress.limits;
-    if (limits.budget != -1.0 && elapsed > limits.budget && d >= 4) break;
-    if (threaded && limits.budget != -1.0 && d >= 4 && Move_Seconds() > threaded_move_budgets * limits.budget) break;
+    if (limits.budget != -1.0 && d >= 4 &&
+        (elapsed > limits.budget || (threaded && Move_Seconds() > threaded_move_budgets * limits.budget)))
+      break;
     if (++d > limits.max_depth) break;
   }
 
