@@ -87,6 +87,11 @@ def sessions(engine, name, linux):
         want_lf = want if stripped == lines else mask_nps(run_session(linux, stripped, timeout=120)[0])
         for line_end, expected in ((b"\r\n", want), (b"\n", want_lf)):
             got, _ = run_session(engine, lines, timeout=120, line_end=line_end)
+            if not got:
+                # Wine's server now and then drops a client on a loaded machine before the
+                # program writes a byte ("wine client error"): such a run is tried once more.
+                print(f"note: {name}: {case}: no output at all; tried again", flush=True)
+                got, _ = run_session(engine, lines, timeout=120, line_end=line_end)
             check(f"{name}: {case} byte for byte, lines ending in {line_end!r}", mask_nps(got) == expected,
                   f"{len(got)} bytes, {len(expected)} expected")
 
