@@ -79,6 +79,14 @@ inline void Complete_List(MoveList& list, const Search_Thread& t, int ply, Move 
   Move_To(list, stored, 0);
 }
 
+// Whether the i-th move searched at this node is taken in a helper's own order (the later
+// moves of a line's node); never with one thread, which keeps the design's order.
+template <bool Shared>
+inline bool Helper_Order(const Search_Thread& t, u8 pv_flag, int i) {
+  if constexpr (Shared) return pv_flag && i > 0 && !Is_Main(t);
+  else return false;
+}
+
 [[maybe_unused]] inline bool Listed(const MoveList& list, Move m) {
   for (int j = 0; j < list.count; ++j)
     if (list.move[j] == m) return true;
@@ -206,8 +214,11 @@ i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_
       TAVRIK_VERIFY(Same_List(list, full));
     }
     if (i >= list.count && !quiets_pending) break;
-    // The first move's place in the list once the list is complete is 0.
-    const u8 at = quiets_pending ? u8(first_at) : u8(i);
+    // The first move's place in the list once the list is complete is 0. A helper takes the
+    // line's later moves in its own order.
+    const u8 at = Helper_Order<Shared>(t, pv_flag, i) ? u8(Sibling_Slot(t.order, i, list.count))
+                  : quiets_pending                    ? u8(first_at)
+                                                      : u8(i);
     Make_Move<Us>(p, list.move, at, undo);
     const Move m = list.move[at];
     if (May_Expose_King(m, uncovering) && King_Attacked<Us>(p)) {
@@ -262,12 +273,12 @@ i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_
           return v;
         }
         own_bound = v;
-        improve_index = u8(i);
+        improve_index = Helper_Order<Shared>(t, pv_flag, i) ? at : u8(i);
         improved = true;
         if (pv_flag) Best_Line_Save(t, own_line);
       }
       best = v;
-      best_index = u8(i);
+      best_index = Helper_Order<Shared>(t, pv_flag, i) ? at : u8(i);
     }
     legal = true;
   }

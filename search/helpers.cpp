@@ -3,6 +3,7 @@
 #include "platform/workers.h"
 #include "search/deepening.h"
 #include "search/hash_table.h"
+#include "search/ordering.h"
 #include "search/root.h"
 #include "search/shared.h"
 
@@ -66,27 +67,31 @@ bool Read_Iteration(const Finished_Iteration& f, Root_Line& r) {
   return f.sequence.load(std::memory_order_relaxed) == s && r.line.length > 0;
 }
 
-// As shared-table searches stagger their helpers: helper i searches a depth or skips it by its
-// own phase and period, so the threads spread over neighbouring depths and fill the table
-// ahead of the main thread.
-constexpr int skip_size[20] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
-constexpr int skip_phase[20] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
-
-bool Skips(int index, int depth) {
-  const int i = (index - 1) % 20;
-  return (depth + skip_phase[i]) / skip_size[i] % 2 != 0;
-}
-
+// A helper searches the main thread's depth, or the next one once it has finished that, with
+// the root moves in its own order: the threads split each depth's moves between them through
+// the table, and a helper ahead leaves the main thread the depth it will search next.
 template <Color Us>
 void Helper_Deepen(Search_Thread& t) {
-  MoveList list = root.moves;
-  for (int d = 1; d <= root.max_depth && d < 51 && !Search_Stopped(); ++d) {
-    if (Skips(t.index, d)) continue;
-    const i32 score = Root_Search<Us, true>(t, list, u8(d));
+  for (int last = 0; !Search_Stopped();) {
+    int d = shared.main_depth.load(std::memory_order_relaxed);
+    if (d <= last) d = last + 1;
+    if (d > root.max_depth || d >= 51) break;
+    MoveList list = root.moves;
+    Sort_Captures(list);
+    MoveList ordered = list;
+    for (int i = 1; i < list.count; ++i) {
+      const int from = Sibling_Slot(t.order, i, list.count);
+      ordered.move[i] = list.move[from];
+      ordered.value[i] = list.value[from];
+    }
+    // The helper's own order stands: no capture is sorted ahead of it again.
+    ordered.capture_count = 0;
+    const i32 score = Root_Search<Us, true>(t, ordered, u8(d));
     if (!Search_Stopped()) Publish_Iteration(helpers[t.index - 1].finished, d, score, t.best_line);
     t.nodes_done += t.root_node_count + t.node_count;
     t.root_node_count = t.node_count = 0;
     Publish_Nodes(t);
+    last = d;
   }
 }
 
@@ -98,6 +103,17 @@ void Helper_Job(int index) {
 }
 
 }  // namespace
+
+// Odd helpers reversed; the offsets halve the list, then quarter it and so on (the bits of the
+// pair's number reversed), so that any number of threads spread evenly.
+Sibling_Order Helper_Order(int h) {
+  Sibling_Order o;
+  o.reversed = h % 2 == 1;
+  int pair = o.reversed ? (h - 1) / 2 : h / 2;
+  for (int bit = 512; pair; pair >>= 1, bit >>= 1)
+    if (pair & 1) o.offset = u16(o.offset + bit);
+  return o;
+}
 
 void Helpers_Set(int threads) {
   const int wanted = threads - 1 < 0 ? 0 : threads - 1 > max_workers ? max_workers : threads - 1;
@@ -111,7 +127,10 @@ void Helpers_Set(int threads) {
   Os_Workers_Resize(wanted);
   helper_count = Os_Workers();
   helpers = new Helper[helper_count]();
-  for (int i = 0; i < helper_count; ++i) helpers[i].thread.index = i + 1;
+  for (int i = 0; i < helper_count; ++i) {
+    helpers[i].thread.index = i + 1;
+    helpers[i].thread.order = Helper_Order(i + 1);
+  }
 }
 
 int Helper_Count() { return helper_count; }

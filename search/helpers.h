@@ -10,6 +10,9 @@
 // The Threads option: the main thread and threads - 1 helpers, made now (between searches).
 void Helpers_Set(int threads);
 int Helper_Count();
+// The order of helper h (1 and up) among the moves after the first; no two helpers share one,
+// and none has the main thread's.
+Sibling_Order Helper_Order(int h);
 // Starts the helpers on the root with the root moves the main thread searches, up to a depth.
 void Helpers_Start(const Bitboard& root, const MoveList& moves, u8 max_depth);
 // Raises the stop flag and waits for the helpers; nothing when none runs.

@@ -11,6 +11,7 @@
 
 struct Shared_Search {
   std::atomic<u8> stop_search{0};  // 1: every thread unwinds and the deepening ends
+  std::atomic<int> main_depth{0};  // the depth the main thread searches, which helpers join
 
   // The clock of the current go. Processor microseconds of the process but for the wall
   // readings; only the main thread looks at them.

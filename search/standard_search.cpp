@@ -138,12 +138,14 @@ void Deepen_Standard(Search_Thread& t) {
   Hash_Seal(threaded);
   shared.thread_clock = threaded;
   shared.move_start = Clock_Reading();
+  shared.main_depth.store(0, std::memory_order_relaxed);
   if (threaded) Helpers_Start(p, list, progress.limits.max_depth);
   MoveList sub;
   for (int d = 1; legal > 0;) {
     if (d >= 51 || Search_Stopped()) break;
     if (d > 1 && (Move_Cap_Reached() || Node_Limit_Reached())) break;
     progress.depth = d;
+    shared.main_depth.store(d, std::memory_order_relaxed);
     shared.iteration_start = Clock_Reading();
     int count = 0;
     // Later lines store their own root move; the next depth starts from the first line's.

@@ -9,6 +9,22 @@
 #include "eval/pawn_cache.h"
 #include "search/pv_line.h"
 
+// The order in which a thread searches the moves after the first at the root and on the line's
+// nodes. Threads at one depth that start from different ends and offsets of the list meet
+// moves the others have stored, instead of searching the same moves side by side. The main
+// thread keeps the design's order: not reversed, offset 0.
+struct Sibling_Order {
+  bool reversed = false;
+  u16 offset = 0;  // where the order starts, in 1024ths of the list
+};
+
+// Where the i-th move searched (i >= 1) stands in a list of count moves in this order; the
+// first move stays first.
+inline int Sibling_Slot(const Sibling_Order& o, int i, int count) {
+  const int n = count - 1, j = i - 1;
+  return 1 + ((o.reversed ? n - 1 - j : j) + o.offset * n / 1024) % n;
+}
+
 struct Search_Thread {
   Bitboard position;
   u64 node_count;               // nodes below the root in this iteration (or line)
@@ -17,6 +33,7 @@ struct Search_Thread {
   u8 best_from, best_to;        // squares of the root's best move so far
   bool root_best_found;         // the last root search adopted a move searched to the end
   int index;                    // 0: the main thread, which alone reads input and writes output
+  Sibling_Order order;
   Move killer_1[MAX_PLY];
   Move killer_2[MAX_PLY];
   Move current_line[MAX_PLY];   // the moves of the path being searched, on a line's nodes

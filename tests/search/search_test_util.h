@@ -92,6 +92,8 @@ class Search : public testing::Test {
     shared.stop_search = 0;
     main_thread.poll_counter = 0;
     shared.time_limit = -30;
+    // No deadline left from an earlier test's go: a passed one stops every search at once.
+    Move_Cap_Start(0, -1);
     History_Reset();
     game_ply = 0;
     shared.game_ply = 0;

@@ -1,0 +1,47 @@
+// The helpers' move orders: each a permutation that keeps the first move, and all different.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "search/helpers.h"
+
+namespace {
+
+TEST(SiblingSlot, EveryOrderSearchesEachLaterMoveOnce) {
+  std::vector<Sibling_Order> orders{Sibling_Order{}};
+  for (int h = 1; h <= 255; ++h) orders.push_back(Helper_Order(h));
+  for (const Sibling_Order& o : orders)
+    for (int count = 2; count <= 218; ++count) {
+      std::vector<int> seen(count, 0);
+      for (int i = 1; i < count; ++i) {
+        const int slot = Sibling_Slot(o, i, count);
+        ASSERT_GE(slot, 1) << "count " << count;
+        ASSERT_LT(slot, count) << "count " << count;
+        ++seen[slot];
+      }
+      for (int s = 1; s < count; ++s) ASSERT_EQ(seen[s], 1) << "count " << count << " slot " << s;
+    }
+}
+
+TEST(SiblingSlot, MainThreadKeepsTheListsOrder) {
+  for (int i = 1; i < 40; ++i) EXPECT_EQ(Sibling_Slot(Sibling_Order{}, i, 40), i);
+}
+
+TEST(HelperOrder, HelpersStartApartFromEachOtherAndTheMainThread) {
+  std::set<std::pair<bool, int>> taken{{false, 0}};
+  for (int h = 1; h <= 255; ++h) {
+    const Sibling_Order o = Helper_Order(h);
+    EXPECT_TRUE(taken.insert({o.reversed, o.offset}).second) << "helper " << h;
+  }
+  // The first three split a list in halves from both ends.
+  EXPECT_TRUE(Helper_Order(1).reversed);
+  EXPECT_EQ(Helper_Order(1).offset, 0);
+  EXPECT_FALSE(Helper_Order(2).reversed);
+  EXPECT_EQ(Helper_Order(2).offset, 512);
+  EXPECT_TRUE(Helper_Order(3).reversed);
+  EXPECT_EQ(Helper_Order(3).offset, 512);
+}
+
+}  // namespace
