@@ -6,6 +6,12 @@ reading `bestmove` during `go infinite` at STOP_THREADS threads, after a random 
 
     bench/threads.py ENGINE [--threads 1,2,4,8,15] [--depth 14] [--runs 3]
                      [--stop-threads 8] [--stop-runs 30] [--seed S]
+                     [--openings N] [--game-depths 9,10,11,12]
+
+With --openings N it measures instead what a game sees: from each of the first N random
+openings (tools/match/openings-random.txt), one search with no depth limit until the main
+thread's line of the deepest of the game depths, and the wall time until each depth's line,
+summed over the openings (a depth limit would also stop helpers that are a depth ahead).
 
 ENGINE is the standard program (tavrik). The figures depend on the machine's load: say it.
 """
@@ -57,6 +63,57 @@ def to_depth(command, threads, position, depth, cwd):
         e.proc.wait(60)
 
 
+OPENINGS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "match", "openings-random.txt")
+
+
+def game_depths(command, threads, openings, depths, cwd):
+    """Wall seconds until the main line of each depth, summed over the openings."""
+    e = Engine(command, cwd)
+    total = {d: 0.0 for d in depths}
+    try:
+        e.send("uci")
+        e.wait_for("uciok")
+        e.send("setoption name Hash value 64")
+        e.send("setoption name Threads value %d" % threads)
+        for moves in openings:
+            e.send("ucinewgame")
+            e.send("isready")
+            e.wait_for("readyok")
+            e.send("position startpos moves " + " ".join(moves))
+            sent = e.send("go infinite")
+            while True:
+                stamp, line = e.lines.get(timeout=600)
+                if line is None:
+                    raise RuntimeError("the engine ended")
+                f = line.split()
+                if len(f) > 2 and f[:2] == ["info", "depth"] and " pv " in line:
+                    if int(f[2]) in total:
+                        total[int(f[2])] += stamp - sent
+                    if int(f[2]) >= max(depths):
+                        break
+            e.send("stop")
+            e.wait_for("bestmove")
+    finally:
+        e.proc.stdin.close()
+        e.proc.wait(60)
+    return total
+
+
+def game_depth_table(command, a, cwd):
+    depths = [int(d) for d in a.game_depths.split(",")]
+    with open(OPENINGS) as f:
+        openings = [line.split() for line in f if not line.startswith("#")][:a.openings]
+    print("%d random openings, the main line of each depth, median of %d runs" % (len(openings), a.runs))
+    print("%7s " % "threads" + " ".join("%15s" % ("depth %d" % d) for d in depths))
+    first = None
+    for threads in [int(t) for t in a.threads.split(",")]:
+        runs = [game_depths(command, threads, openings, depths, cwd) for _ in range(a.runs)]
+        seconds = {d: statistics.median(r[d] for r in runs) for d in depths}
+        first = first or seconds
+        print("%7d " % threads + " ".join("%7.2f s %5.2fx" % (seconds[d], first[d] / seconds[d]) for d in depths),
+              flush=True)
+
+
 def stop_latency(command, threads, position, rng, cwd):
     e = Engine(command, cwd)
     try:
@@ -82,10 +139,17 @@ def main():
     parser.add_argument("--stop-threads", type=int, default=8)
     parser.add_argument("--stop-runs", type=int, default=30)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--openings", type=int, default=0)
+    parser.add_argument("--game-depths", default="9,10,11,12")
     a = parser.parse_args()
     command = program_path(a.engine)
     rng = random.Random(a.seed)
     print("load average at the start: %.1f %.1f %.1f" % os.getloadavg())
+    if a.openings:
+        with tempfile.TemporaryDirectory() as cwd:
+            game_depth_table(command, a, cwd)
+        print("load average at the end: %.1f %.1f %.1f" % os.getloadavg())
+        return 0
     with tempfile.TemporaryDirectory() as cwd:
         print("%d positions to depth %d, median of %d runs" % (len(POSITIONS), a.depth, a.runs))
         print("%7s %12s %12s %12s %9s" % ("threads", "time", "nodes", "nodes/s", "speed-up"))
