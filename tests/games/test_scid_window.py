@@ -31,15 +31,11 @@ def start_display():
     return server, f":{number}"
 
 
-def main():
-    engine, artifacts = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    missing = [f"{tool} (Debian package {package})" for tool, package in TOOLS.items() if not shutil.which(tool)]
-    if not os.path.exists(SCID):
-        missing.insert(0, "scid (Debian package scid)")
-    if missing:
-        print("skipped: not installed: " + ", ".join(missing))
-        return 77
-    os.makedirs(artifacts, exist_ok=True)
+NO_OPTIONS = "FAIL Scid window: no MultiPV among the engine's options"
+
+
+def scid_session(engine, artifacts):
+    """(verdict, Scid's exit status or None when it timed out)."""
     with tempfile.TemporaryDirectory(prefix="tavrik-scid-") as home:
         config = os.path.join(home, ".scid4.7", "config")
         os.makedirs(config)
@@ -61,6 +57,24 @@ def main():
             server.wait()
         verdict = open(result).read().rstrip() if os.path.exists(result) else \
             f"FAIL Scid window: Scid ended ({'timed out' if status is None else f'status {status}'}) with no verdict"
+    return verdict, status
+
+
+def main():
+    engine, artifacts = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    missing = [f"{tool} (Debian package {package})" for tool, package in TOOLS.items() if not shutil.which(tool)]
+    if not os.path.exists(SCID):
+        missing.insert(0, "scid (Debian package scid)")
+    if missing:
+        print("skipped: not installed: " + ", ".join(missing))
+        return 77
+    os.makedirs(artifacts, exist_ok=True)
+    verdict, status = scid_session(engine, artifacts)
+    # On a loaded machine Scid has once left its engine window without the engine's options for
+    # the whole minute, where they come within a second alone: such a run is played once more.
+    if verdict.startswith(NO_OPTIONS):
+        print(f"{verdict}: played once more")
+        verdict, status = scid_session(engine, artifacts)
     print(verdict)
     failed = int(not verdict.startswith("ok") or status != 0)
     print(f"{1 - failed} passed, {failed} failed")
