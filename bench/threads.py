@@ -36,14 +36,20 @@ POSITIONS = [
 NODES = re.compile(r" nodes (\d+)")
 
 
+def started(command, threads, cwd):
+    """The engine after uci, with Hash 64 and the threads set."""
+    e = Engine(command, cwd)
+    e.send("uci")
+    e.wait_for("uciok")
+    e.send("setoption name Hash value 64")
+    e.send("setoption name Threads value %d" % threads)
+    return e
+
+
 def to_depth(command, threads, position, depth, cwd):
     """(wall seconds from go to bestmove, nodes of the last line)."""
-    e = Engine(command, cwd)
+    e = started(command, threads, cwd)
     try:
-        e.send("uci")
-        e.wait_for("uciok")
-        e.send("setoption name Hash value 64")
-        e.send("setoption name Threads value %d" % threads)
         e.send("isready")
         e.wait_for("readyok")
         e.send(position)
@@ -68,13 +74,9 @@ OPENINGS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools
 
 def game_depths(command, threads, openings, depths, cwd):
     """Wall seconds until the main line of each depth, summed over the openings."""
-    e = Engine(command, cwd)
+    e = started(command, threads, cwd)
     total = {d: 0.0 for d in depths}
     try:
-        e.send("uci")
-        e.wait_for("uciok")
-        e.send("setoption name Hash value 64")
-        e.send("setoption name Threads value %d" % threads)
         for moves in openings:
             e.send("ucinewgame")
             e.send("isready")

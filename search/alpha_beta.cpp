@@ -82,7 +82,7 @@ inline void Complete_List(MoveList& list, const Search_Thread& t, int ply, Move 
 // Whether the i-th move searched at this node is taken in a helper's own order (the later
 // moves of a line's node); never with one thread, which keeps the design's order.
 template <bool Shared>
-inline bool Helper_Order(const Search_Thread& t, u8 pv_flag, int i) {
+inline bool In_Helper_Order(const Search_Thread& t, u8 pv_flag, int i) {
   if constexpr (Shared) return pv_flag && i > 0 && !Is_Main(t);
   else return false;
 }
@@ -216,7 +216,7 @@ i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_
     if (i >= list.count && !quiets_pending) break;
     // The first move's place in the list once the list is complete is 0. A helper takes the
     // line's later moves in its own order.
-    const u8 at = Helper_Order<Shared>(t, pv_flag, i) ? u8(Sibling_Slot(t.order, i, list.count))
+    const u8 at = In_Helper_Order<Shared>(t, pv_flag, i) ? u8(Sibling_Slot(t.order, i, list.count))
                   : quiets_pending                    ? u8(first_at)
                                                       : u8(i);
     Make_Move<Us>(p, list.move, at, undo);
@@ -273,12 +273,12 @@ i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_
           return v;
         }
         own_bound = v;
-        improve_index = Helper_Order<Shared>(t, pv_flag, i) ? at : u8(i);
+        improve_index = In_Helper_Order<Shared>(t, pv_flag, i) ? at : u8(i);
         improved = true;
         if (pv_flag) Best_Line_Save(t, own_line);
       }
       best = v;
-      best_index = Helper_Order<Shared>(t, pv_flag, i) ? at : u8(i);
+      best_index = In_Helper_Order<Shared>(t, pv_flag, i) ? at : u8(i);
     }
     legal = true;
   }

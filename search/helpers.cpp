@@ -72,21 +72,23 @@ bool Read_Iteration(const Finished_Iteration& f, Root_Line& r) {
 // the table, and a helper ahead leaves the main thread the depth it will search next.
 template <Color Us>
 void Helper_Deepen(Search_Thread& t) {
+  MoveList sorted = root.moves;
+  Sort_Captures(sorted);
+  MoveList ordered = sorted;
+  for (int i = 1; i < sorted.count; ++i) {
+    const int from = Sibling_Slot(t.order, i, sorted.count);
+    ordered.move[i] = sorted.move[from];
+    ordered.value[i] = sorted.value[from];
+  }
+  // The helper's own order stands: no capture is sorted ahead of it again.
+  ordered.capture_count = 0;
   for (int last = 0; !Search_Stopped();) {
     int d = shared.main_depth.load(std::memory_order_relaxed);
     if (d <= last) d = last + 1;
     if (d > root.max_depth || d >= 51) break;
-    MoveList list = root.moves;
-    Sort_Captures(list);
-    MoveList ordered = list;
-    for (int i = 1; i < list.count; ++i) {
-      const int from = Sibling_Slot(t.order, i, list.count);
-      ordered.move[i] = list.move[from];
-      ordered.value[i] = list.value[from];
-    }
-    // The helper's own order stands: no capture is sorted ahead of it again.
-    ordered.capture_count = 0;
-    const i32 score = Root_Search<Us, true>(t, ordered, u8(d));
+    // Each depth starts from that order: the root search moves its stored move to the front.
+    MoveList list = ordered;
+    const i32 score = Root_Search<Us, true>(t, list, u8(d));
     if (!Search_Stopped()) Publish_Iteration(helpers[t.index - 1].finished, d, score, t.best_line);
     t.nodes_done += t.root_node_count + t.node_count;
     t.root_node_count = t.node_count = 0;
