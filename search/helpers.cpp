@@ -106,12 +106,13 @@ void Helper_Job(int index) {
 
 }  // namespace
 
-// Odd helpers reversed; the offsets halve the list, then quarter it and so on (the bits of the
-// pair's number reversed), so that any number of threads spread evenly.
+// Helpers in pairs, one forward and one reversed, each pair from its own offset: halfway, then
+// a quarter, three quarters and so on (the bits of the pair's number reversed), so that any
+// number of threads spread evenly. Starting halfway did better than from the list's end.
 Sibling_Order Helper_Order(int h) {
   Sibling_Order o;
-  o.reversed = h % 2 == 1;
-  int pair = o.reversed ? (h - 1) / 2 : h / 2;
+  o.reversed = h % 2 == 0;
+  int pair = (h + 1) / 2;
   for (int bit = 512; pair; pair >>= 1, bit >>= 1)
     if (pair & 1) o.offset = u16(o.offset + bit);
   return o;

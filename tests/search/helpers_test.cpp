@@ -35,13 +35,13 @@ TEST(HelperOrder, HelpersStartApartFromEachOtherAndTheMainThread) {
     const Sibling_Order o = Helper_Order(h);
     EXPECT_TRUE(taken.insert({o.reversed, o.offset}).second) << "helper " << h;
   }
-  // The first three split a list in halves from both ends.
-  EXPECT_TRUE(Helper_Order(1).reversed);
-  EXPECT_EQ(Helper_Order(1).offset, 0);
-  EXPECT_FALSE(Helper_Order(2).reversed);
+  // The first two start halfway, one each way; the next pair a quarter in.
+  EXPECT_FALSE(Helper_Order(1).reversed);
+  EXPECT_EQ(Helper_Order(1).offset, 512);
+  EXPECT_TRUE(Helper_Order(2).reversed);
   EXPECT_EQ(Helper_Order(2).offset, 512);
-  EXPECT_TRUE(Helper_Order(3).reversed);
-  EXPECT_EQ(Helper_Order(3).offset, 512);
+  EXPECT_FALSE(Helper_Order(3).reversed);
+  EXPECT_EQ(Helper_Order(3).offset, 256);
 }
 
 }  // namespace
