@@ -168,8 +168,9 @@ def main():
                   flush=True)
         stops = [stop_latency(command, a.stop_threads, POSITIONS[i % len(POSITIONS)], rng, cwd)
                  for i in range(a.stop_runs)]
-        print("stop to bestmove at %d threads, %d runs: median %.1f ms, worst %.1f ms"
-              % (a.stop_threads, a.stop_runs, 1000 * statistics.median(stops), 1000 * max(stops)))
+        if stops:  # --stop-runs 0 leaves it out
+            print("stop to bestmove at %d threads, %d runs: median %.1f ms, worst %.1f ms"
+                  % (a.stop_threads, a.stop_runs, 1000 * statistics.median(stops), 1000 * max(stops)))
     print("load average at the end: %.1f %.1f %.1f" % os.getloadavg())
     return 0
 
