@@ -12,10 +12,13 @@ With --openings N it measures instead what a game sees: from each of the first N
 openings (tools/match/openings-random.txt), one search with no depth limit until the main
 thread's line of the deepest of the game depths, and the wall time until each depth's line,
 summed over the openings (a depth limit would also stop helpers that are a depth ahead).
+A second table gives the geometric mean of each opening's speed-up over the first thread
+count, which a few long searches sway less than the sums.
 
 ENGINE is the standard program (tavrik). The figures depend on the machine's load: say it.
 """
 import argparse
+import math
 import os
 import random
 import re
@@ -73,9 +76,9 @@ OPENINGS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools
 
 
 def game_depths(command, threads, openings, depths, cwd):
-    """Wall seconds until the main line of each depth, summed over the openings."""
+    """Per opening, the wall seconds until the main line of each depth."""
     e = started(command, threads, cwd)
-    total = {d: 0.0 for d in depths}
+    times = []
     try:
         for moves in openings:
             e.send("ucinewgame")
@@ -83,22 +86,24 @@ def game_depths(command, threads, openings, depths, cwd):
             e.wait_for("readyok")
             e.send("position startpos moves " + " ".join(moves))
             sent = e.send("go infinite")
+            total = {}
             while True:
                 stamp, line = e.lines.get(timeout=600)
                 if line is None:
                     raise RuntimeError("the engine ended")
                 f = line.split()
                 if len(f) > 2 and f[:2] == ["info", "depth"] and " pv " in line:
-                    if int(f[2]) in total:
-                        total[int(f[2])] += stamp - sent
+                    if int(f[2]) in depths and int(f[2]) not in total:
+                        total[int(f[2])] = stamp - sent
                     if int(f[2]) >= max(depths):
                         break
             e.send("stop")
             e.wait_for("bestmove")
+            times.append(total)
     finally:
         e.proc.stdin.close()
         e.proc.wait(60)
-    return total
+    return times
 
 
 def game_depth_table(command, a, cwd):
@@ -107,13 +112,20 @@ def game_depth_table(command, a, cwd):
         openings = [line.split() for line in f if not line.startswith("#")][:a.openings]
     print("%d random openings, the main line of each depth, median of %d runs" % (len(openings), a.runs))
     print("%7s " % "threads" + " ".join("%15s" % ("depth %d" % d) for d in depths))
-    first = None
+    first = first_each = None
+    means = []
     for threads in [int(t) for t in a.threads.split(",")]:
         runs = [game_depths(command, threads, openings, depths, cwd) for _ in range(a.runs)]
-        seconds = {d: statistics.median(r[d] for r in runs) for d in depths}
-        first = first or seconds
+        seconds = {d: statistics.median(sum(o[d] for o in r) for r in runs) for d in depths}
+        each = [{d: statistics.median(r[i][d] for r in runs) for d in depths} for i in range(len(openings))]
+        first, first_each = first or seconds, first_each or each
+        means.append((threads, {d: math.exp(statistics.fmean(math.log(f[d] / o[d]) for f, o in zip(first_each, each)))
+                                for d in depths}))
         print("%7d " % threads + " ".join("%7.2f s %5.2fx" % (seconds[d], first[d] / seconds[d]) for d in depths),
               flush=True)
+    print("each opening's speed-up, geometric mean")
+    for threads, mean in means:
+        print("%7d " % threads + " ".join("%15s" % ("%.2fx" % mean[d]) for d in depths))
 
 
 def stop_latency(command, threads, position, rng, cwd):
