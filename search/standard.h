@@ -1,5 +1,5 @@
-// What the standard mode asks of a search beyond the design's go parameters: the host's own
-// limits, several lines, pondering and a weaker play. The design's path never reads it.
+// What the standard mode asks of a search beyond the default mode's go parameters: the host's own
+// limits, several lines, pondering and a weaker play. The default mode's path never reads it.
 #pragma once
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-// What the standard mode asks of a search beyond the design's go parameters, and how far its
+// What the standard mode asks of a search beyond the default mode's go parameters, and how far its
 // search has come.
 #pragma once
 #include "board/move.h"

@@ -1,6 +1,6 @@
-// The standard mode's deepening: the design's iterations with the host's limits, several root
+// The standard mode's deepening: the default mode's iterations with the host's limits, several root
 // lines per depth, pondering and the weaker levels. With one line and no new limit each
-// iteration is the design's own root search, so the tree is the same.
+// iteration is the default mode's own root search, so the tree is the same.
 #include <cstdio>
 
 #include "board/text.h"
@@ -42,7 +42,7 @@ void Name_Text(char* text, const Move_Name& n) {
 }
 
 // Counts the legal root moves; with searchmoves, keeps those it names and says which names
-// match none. Without it the list stays whole, as the design's iterations order it.
+// match none. Without it the list stays whole, as the default mode's iterations order it.
 template <Color Us>
 int Legal_Root_Moves(Bitboard& p, MoveList& list) {
   Standard_Go& g = shared.standard_go;

@@ -12,7 +12,7 @@
 // The order in which a thread searches the moves after the first at the root and on the line's
 // nodes. Threads at one depth that start from different ends and offsets of the list meet
 // moves the others have stored, instead of searching the same moves side by side. The main
-// thread keeps the design's order: not reversed, offset 0.
+// thread keeps the default mode's order: not reversed, offset 0.
 struct Sibling_Order {
   bool reversed = false;
   u16 offset = 0;  // where the order starts, in 1024ths of the list

@@ -16,7 +16,7 @@ struct Go_Parameters {
 Go_Parameters Parse_Go_Line(const char* line);
 
 // The standard mode (--strict-uci, or the program built as `tavrik`): everything the UCI
-// protocol describes beside the design's dialogue, which stays the default.
+// protocol describes beyond the default mode's dialogue.
 void Select_Standard_Mode();
 void Standard_Engine_Init();  // keys and a table of the Hash option's size
 bool Handle_Standard_Command(Bitboard& position, const char* line);

@@ -116,7 +116,7 @@ void Standard_Go_Command(Bitboard& p, const char* line) {
     g.strength = Strength_For_Elo(o.elo);
     if (g.strength.nodes && (!g.nodes || g.strength.nodes < g.nodes)) g.nodes = g.strength.nodes;
   }
-  // The design's plan of a clock or a move time, on what the host's lag leaves of it.
+  // The default mode's plan of a clock or a move time, on what the host's lag leaves of it.
   const bool timed = movetime != -1 || wtime != -1 || btime != -1 || movestogo != -1;
   const double lag = g.move_overhead;
   auto seconds = [lag](i64 ms) { return ms == -1 ? -1.0 : (ms / 1000.0 > lag ? ms / 1000.0 - lag : 0.0); };
