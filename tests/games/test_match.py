@@ -28,6 +28,7 @@ sys.path.insert(0, MATCH_DIR)
 import match  # noqa: E402
 from referee import Referee  # noqa: E402
 import strength  # noqa: E402
+from uci_engine import info_depth  # noqa: E402
 
 results = []
 
@@ -225,6 +226,26 @@ def adjudication():
               s["average_plies"] == 4 and (s["wins"], s["draws"]) == ((1, 0) if result == "1-0" else (0, 1)), f"{s}")
 
 
+INFO_DEPTHS = [  # (info line, depth read)
+    ("info depth 11 seldepth 12 multipv 1 score cp 13 nodes 9671 time 141 pv c1b2", 11),
+    ("info nodes 10 depth 3 score mate 2", 3),
+    ("info string depth", None),
+    ("info depth x score cp 0", None),
+    ("info score cp 5 nodes 100", None),
+]
+
+
+def move_depths(engine, openings):
+    for line, depth in INFO_DEPTHS:
+        check(f"per move: the depth of {line!r}", info_depth(line.split()) == depth, f"{info_depth(line.split())}")
+    s = match.run_match([engine, engine], [[], []], match.Limit(depth=3), games=1, openings_path=openings,
+                        max_plies=10)
+    per = s["per_move"]
+    check("per move: at depth 3 the 8 moves after the opening report depth 3, shown in the summary",
+          per["engine1"]["moves"] + per["engine2"]["moves"] == 8 and per["engine1"]["depth"] == 3 and
+          per["engine2"]["depth"] == 3 and "depth 3.00 / " in match.summary_text(s), match.summary_text(s))
+
+
 def relative_command(engine):
     # Engines run in a directory of their own: a path relative to the caller must still work.
     command = os.path.relpath(engine) + " --strict-uci"
@@ -305,6 +326,7 @@ def main():
         time_odds()
         adjudication()
         relative_command(engine)
+        move_depths(engine, e4e5)
         fixed_move_time(engine, os.path.join(MATCH_DIR, "openings.txt"))
         pondering(engine, stockfish, os.path.join(MATCH_DIR, "openings.txt"))
         if os.path.exists(stockfish):

@@ -116,6 +116,10 @@ class Game:
         self.wait_gap = [0.0, 0.0]  # per engine: the most wall time beyond processor time in a move
         self.moves = [0, 0]  # per engine: moves answered, and of them past a fixed move time
         self.late = [0, 0]
+        # per engine: answers with a depth, their wall seconds and depths summed
+        self.searches = [0, 0]
+        self.search_seconds = [0.0, 0.0]
+        self.search_depths = [0, 0]
         self.ponder_hits = [0, 0]  # per engine: ponder searches the reply hit, and missed
         self.ponder_misses = [0, 0]
 
@@ -249,6 +253,10 @@ def play_game(game, engines, referee, limits, settings):
                 end = fail("time", f"clock {before:.3f} s, increment {limit.inc:g} s, answer "
                                    f"{move} after {seconds:.3f} s (wall){cpu} to {go!r}")
                 break
+        if engine.last_depth is not None:
+            game.searches[index] += 1
+            game.search_seconds[index] += seconds
+            game.search_depths[index] += engine.last_depth
         expect = engine.last_ponder
         answer = referee.play(move)
         if not answer["ok"]:
@@ -357,6 +365,15 @@ def describe_limits(limits):
     return a if a == b else f"{a} against {b}"
 
 
+def per_move(games, i):
+    """Engine i's mean wall time and depth over the answers that gave a depth, None without."""
+    n = sum(g.searches[i] for g in games)
+    if not n:
+        return None
+    return {"moves": n, "seconds": sum(g.search_seconds[i] for g in games) / n,
+            "depth": sum(g.search_depths[i] for g in games) / n}
+
+
 def summarise(games, names, limits, wall, sprt=None, ponder=(False, False)):
     score = tally(games)
     failures = {kind: [0, 0] for kind in FAILURES}
@@ -376,6 +393,7 @@ def summarise(games, names, limits, wall, sprt=None, ponder=(False, False)):
         "late_moves": {f"engine{i + 1}": sum(g.late[i] for g in games) for i in range(2)},
         "most_wait_beyond_cpu": {f"engine{i + 1}": max((g.wait_gap[i] for g in games), default=0.0)
                                  for i in range(2)},
+        "per_move": {f"engine{i + 1}": per_move(games, i) for i in range(2)},
         "points": score["wins"] + score["draws"] / 2,
         "strength": strength(score["wins"], score["draws"], score["losses"]),
         "sprt": sprt.summary(score["wins"], score["draws"], score["losses"]) if sprt else None,
@@ -423,6 +441,11 @@ def summary_text(s):
         shown = ["off" if p is None else f"{p['hits']} hits, {p['misses']} misses"
                  for p in (ponder.get("engine1"), ponder.get("engine2"))]
         lines.append(f"pondering (engine1/engine2): {shown[0]} / {shown[1]}")
+    per = s.get("per_move") or {}
+    if any(per.values()):
+        shown = ["-" if p is None else f"{p['seconds']:.3f} s, depth {p['depth']:.2f}"
+                 for p in (per.get("engine1"), per.get("engine2"))]
+        lines.append(f"mean time and depth of a move (engine1/engine2): {shown[0]} / {shown[1]}")
     gap = s["most_wait_beyond_cpu"]
     lines.append(f"most wall time beyond processor time in one move (engine1/engine2): "
                  f"{gap['engine1']:.3f} s / {gap['engine2']:.3f} s")

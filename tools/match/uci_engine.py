@@ -63,6 +63,15 @@ def info_score(words):
     return None
 
 
+def info_depth(words):
+    """The depth of an info line's words, None when it has none."""
+    if "depth" in words[:-1]:
+        text = words[words.index("depth") + 1]
+        if text.isdigit():
+            return int(text)
+    return None
+
+
 class EngineError(Exception):
     """The engine exited or stayed silent where an answer was owed."""
 
@@ -81,6 +90,7 @@ class UciEngine:
         self.last_cpu = None
         self.last_ponder = None  # the ponder move of the last bestmove, if it named one
         self.last_score = None  # the first line's score of the last answer, centipawns for the mover
+        self.last_depth = None  # the depth of the last answer's last line with a score
         self.pondering = False
         offered = set()
         self.send("uci")
@@ -179,7 +189,7 @@ class UciEngine:
             return "crash"
 
     def _answer(self, line, limit):
-        self.last_cpu = self.last_ponder = self.last_score = None
+        self.last_cpu = self.last_ponder = self.last_score = self.last_depth = None
         cpu_before = process_tree_cpu(self.proc.pid)
         self.send(line)
         start = time.monotonic()
@@ -195,6 +205,9 @@ class UciEngine:
                 score = info_score(words)
                 if score is not None:
                     self.last_score = score
+                    depth = info_depth(words)
+                    if depth is not None:
+                        self.last_depth = depth
             if words[:1] == ["bestmove"]:
                 seconds = time.monotonic() - start
                 cpu_after = process_tree_cpu(self.proc.pid)
