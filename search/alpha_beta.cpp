@@ -79,12 +79,21 @@ inline void Complete_List(MoveList& list, const Search_Thread& t, int ply, Move 
   Move_To(list, stored, 0);
 }
 
-// Whether the i-th move searched at this node is taken in a helper's own order (the later
-// moves of a line's node); never with one thread, which keeps the design's order.
+// Where a helper's own order starts at this node, 0 where it keeps the list's order (one
+// thread always does): after the first move on a line's nodes; elsewhere, on nodes this deep,
+// after the captures and killers, so among the moves searched reduced alone. There every
+// thread must search them all, and apart they meet each other's results; shallower nodes
+// are cheap enough to search twice (3 to 7 plies tried, 5 best).
+constexpr int helper_order_remaining = 5;
 template <bool Shared>
-inline bool In_Helper_Order(const Search_Thread& t, u8 pv_flag, int i) {
-  if constexpr (Shared) return pv_flag && i > 0 && !Is_Main(t);
-  else return false;
+inline int Helper_Order_From(const Search_Thread& t, u8 pv_flag, const MoveList& list, int remaining) {
+  if constexpr (Shared) {
+    if (Is_Main(t)) return 0;
+    if (pv_flag) return 1;
+    return remaining >= helper_order_remaining ? list.capture_count + 3 : 0;
+  } else {
+    return 0;
+  }
 }
 
 [[maybe_unused]] inline bool Listed(const MoveList& list, Move m) {
@@ -207,6 +216,7 @@ i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_
   const u64 uncovering = in_check ? ~u64(0) : Uncovering_Squares<Us>(p);
   // And only those that may give check are tested for the extension.
   const Check_Squares checking = Squares_That_May_Check<Them>(p);
+  const int own_from = Helper_Order_From<Shared>(t, pv_flag, list, depth - ply);
   for (int i = 0;; ++i) {
     if (i == 1 && quiets_pending) {
       Complete_List<Us>(list, t, ply, stored);
@@ -215,8 +225,9 @@ i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_
     }
     if (i >= list.count && !quiets_pending) break;
     // The first move's place in the list once the list is complete is 0. A helper takes the
-    // line's later moves in its own order.
-    const u8 at = In_Helper_Order<Shared>(t, pv_flag, i) ? u8(Sibling_Slot(t.order, i, list.count))
+    // later moves from own_from in its own order.
+    const bool own_order = own_from && i >= own_from;
+    const u8 at = own_order                           ? u8(Sibling_Slot(t.order, i, list.count, own_from))
                   : quiets_pending                    ? u8(first_at)
                                                       : u8(i);
     Make_Move<Us>(p, list.move, at, undo);
@@ -273,12 +284,12 @@ i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_
           return v;
         }
         own_bound = v;
-        improve_index = In_Helper_Order<Shared>(t, pv_flag, i) ? at : u8(i);
+        improve_index = own_order ? at : u8(i);
         improved = true;
         if (pv_flag) Best_Line_Save(t, own_line);
       }
       best = v;
-      best_index = In_Helper_Order<Shared>(t, pv_flag, i) ? at : u8(i);
+      best_index = own_order ? at : u8(i);
     }
     legal = true;
   }

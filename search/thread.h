@@ -10,19 +10,20 @@
 #include "search/pv_line.h"
 
 // The order in which a thread searches the moves after the first at the root and on the line's
-// nodes. Threads at one depth that start from different ends and offsets of the list meet
-// moves the others have stored, instead of searching the same moves side by side. The main
-// thread keeps the default mode's order: not reversed, offset 0.
+// nodes, and the late moves (those searched reduced) of deep nodes elsewhere. Threads at one
+// depth that start from different ends and offsets of the list meet moves the others have
+// stored, instead of searching the same moves side by side. The main thread keeps the default
+// mode's order: not reversed, offset 0.
 struct Sibling_Order {
   bool reversed = false;
   u16 offset = 0;  // where the order starts, in 1024ths of the list
 };
 
-// Where the i-th move searched (i >= 1) stands in a list of count moves in this order; the
-// first move stays first.
-inline int Sibling_Slot(const Sibling_Order& o, int i, int count) {
-  const int n = count - 1, j = i - 1;
-  return 1 + ((o.reversed ? n - 1 - j : j) + o.offset * n / 1024) % n;
+// Where the i-th move searched (i >= first) stands in a list of count moves in this order;
+// the moves before first keep their places.
+inline int Sibling_Slot(const Sibling_Order& o, int i, int count, int first = 1) {
+  const int n = count - first, j = i - first;
+  return first + ((o.reversed ? n - 1 - j : j) + o.offset * n / 1024) % n;
 }
 
 struct Search_Thread {

@@ -9,20 +9,23 @@
 
 namespace {
 
+// From any first place (after the first move on a line's nodes, after the captures and
+// killers elsewhere): a permutation of the moves from there, those before it in place.
 TEST(SiblingSlot, EveryOrderSearchesEachLaterMoveOnce) {
   std::vector<Sibling_Order> orders{Sibling_Order{}};
   for (int h = 1; h <= 255; ++h) orders.push_back(Helper_Order(h));
   for (const Sibling_Order& o : orders)
-    for (int count = 2; count <= 218; ++count) {
-      std::vector<int> seen(count, 0);
-      for (int i = 1; i < count; ++i) {
-        const int slot = Sibling_Slot(o, i, count);
-        ASSERT_GE(slot, 1) << "count " << count;
-        ASSERT_LT(slot, count) << "count " << count;
-        ++seen[slot];
+    for (int first : {1, 3, 9})
+      for (int count = first + 1; count <= 218; ++count) {
+        std::vector<int> seen(count, 0);
+        for (int i = first; i < count; ++i) {
+          const int slot = Sibling_Slot(o, i, count, first);
+          ASSERT_GE(slot, first) << "count " << count << " first " << first;
+          ASSERT_LT(slot, count) << "count " << count << " first " << first;
+          ++seen[slot];
+        }
+        for (int s = first; s < count; ++s) ASSERT_EQ(seen[s], 1) << "count " << count << " slot " << s;
       }
-      for (int s = 1; s < count; ++s) ASSERT_EQ(seen[s], 1) << "count " << count << " slot " << s;
-    }
 }
 
 TEST(SiblingSlot, MainThreadKeepsTheListsOrder) {
