@@ -79,6 +79,9 @@ inline void Complete_List(MoveList& list, const Search_Thread& t, int ply, Move 
   Move_To(list, stored, 0);
 }
 
+// The first of the moves searched reduced off the line: those after the captures and killers.
+inline int First_Reduced(const MoveList& list) { return list.capture_count + 3; }
+
 // Where a helper's own order starts at this node, 0 where it keeps the list's order (one
 // thread always does): after the first move on a line's nodes; elsewhere, on nodes this deep,
 // after the captures and killers, so among the moves searched reduced alone. There every
@@ -90,7 +93,7 @@ inline int Helper_Order_From(const Search_Thread& t, u8 pv_flag, const MoveList&
   if constexpr (Shared) {
     if (Is_Main(t)) return 0;
     if (pv_flag) return 1;
-    return remaining >= helper_order_remaining ? list.capture_count + 3 : 0;
+    return remaining >= helper_order_remaining ? First_Reduced(list) : 0;
   } else {
     return 0;
   }
@@ -263,7 +266,7 @@ i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_
       }
     } else {
       bool searched = false;
-      if (i > list.capture_count + 2 && !child_check && !in_check && child_depth - ply >= 3) {
+      if (i >= First_Reduced(list) && !child_check && !in_check && child_depth - ply >= 3) {
         v = Alpha_Beta<Them, Shared>(t, W::Null_Low(alpha, beta), W::Null_High(alpha, beta), u8(child_depth - 1), child_ply,
                              kind, 0, child_check, null_flag);
         searched = !M::Better(v, own_bound);
