@@ -19,53 +19,12 @@ struct Helper_Root {
 };
 Helper_Root root;
 
-// A helper's last finished iteration, for the main thread to read while the helper may be
-// finishing another: an odd sequence number marks a write under way (a sequence lock).
-struct Finished_Iteration {
-  std::atomic<u32> sequence{0};
-  Root_Line line;
-};
-
 struct Helper {
   Search_Thread thread;
-  Finished_Iteration finished;
+  Published_Line best;  // its best root line of the deepest iteration it has got into
 };
 Helper* helpers = nullptr;  // helper i is helpers[i - 1]
 int helper_count = 0;
-
-// Every field written with release and read with acquire, so that the sequence number's two
-// readings enclose the reads of the fields.
-template <class T>
-void Put_Ordered(T& field, T value) {
-  __atomic_store_n(&field, value, __ATOMIC_RELEASE);
-}
-template <class T>
-T Get_Ordered(const T& field) {
-  return __atomic_load_n(&field, __ATOMIC_ACQUIRE);
-}
-
-void Publish_Iteration(Finished_Iteration& f, int depth, i32 score, const PV_line& line) {
-  const u32 s = f.sequence.load(std::memory_order_relaxed);
-  f.sequence.store(s + 1, std::memory_order_relaxed);
-  Put_Ordered(f.line.depth, depth);
-  Put_Ordered(f.line.score, score);
-  Put_Ordered(f.line.line.length, line.length);
-  for (int i = 0; i < line.length; ++i) Put_Ordered(f.line.line.move[i], line.move[i]);
-  f.sequence.store(s + 2, std::memory_order_release);
-}
-
-// False when the helper was writing it meanwhile.
-bool Read_Iteration(const Finished_Iteration& f, Root_Line& r) {
-  const u32 s = f.sequence.load(std::memory_order_acquire);
-  if (s == 0 || s % 2) return false;
-  r.depth = Get_Ordered(f.line.depth);
-  r.score = Get_Ordered(f.line.score);
-  r.line.length = Get_Ordered(f.line.line.length);
-  r.line.score_move = 0;
-  // A length torn by a write under way must not read past the line.
-  for (int i = 0; i < r.line.length && i < MAX_PLY; ++i) r.line.move[i] = Get_Ordered(f.line.line.move[i]);
-  return f.sequence.load(std::memory_order_relaxed) == s && r.line.length > 0;
-}
 
 // A helper searches the main thread's depth, or the next one once it has finished that, with
 // the root moves in its own order: the threads split each depth's moves between them through
@@ -88,8 +47,7 @@ void Helper_Deepen(Search_Thread& t) {
     if (d > root.max_depth || d >= 51) break;
     // Each depth starts from that order: the root search moves its stored move to the front.
     MoveList list = ordered;
-    const i32 score = Root_Search<Us, true>(t, list, u8(d));
-    if (!Search_Stopped()) Publish_Iteration(helpers[t.index - 1].finished, d, score, t.best_line);
+    Root_Search<Us, true>(t, list, u8(d));
     t.nodes_done += t.root_node_count + t.node_count;
     t.root_node_count = t.node_count = 0;
     Publish_Nodes(t);
@@ -133,6 +91,7 @@ void Helpers_Set(int threads) {
   for (int i = 0; i < helper_count; ++i) {
     helpers[i].thread.index = i + 1;
     helpers[i].thread.order = Helper_Order(i + 1);
+    helpers[i].thread.published = &helpers[i].best;
   }
 }
 
@@ -146,7 +105,7 @@ void Helpers_Start(const Bitboard& position, const MoveList& moves, u8 max_depth
   for (int i = 0; i < helper_count; ++i) {
     Search_Thread& t = helpers[i].thread;
     t.nodes_done = t.root_node_count = t.node_count = 0;
-    helpers[i].finished.sequence.store(0, std::memory_order_relaxed);
+    helpers[i].best.sequence.store(0, std::memory_order_relaxed);
   }
   running = true;
   Os_Workers_Run(Helper_Job);
@@ -169,15 +128,12 @@ void Helpers_Stop() {
 
 bool Helpers_Running() { return running; }
 
-bool Helper_Better_Line(int depth, i32 score, int white, Root_Line& line) {
+bool Helper_Better_Line(const Root_Line& ours, int white, Root_Line& line) {
   bool better = false;
-  Root_Line r;
+  Root_Line best = ours, r;
   for (int i = 0; i < helper_count; ++i) {
-    if (!Read_Iteration(helpers[i].finished, r) || r.depth <= depth) continue;
-    const i32 ours = white ? score : -score, theirs = white ? r.score : -r.score;
-    if (theirs <= ours) continue;
-    line = r;
-    depth = r.depth, score = r.score;
+    if (!Read_Published_Line(helpers[i].best, r) || !Better_Root_Line(r, best, white)) continue;
+    best = line = r;
     better = true;
   }
   return better;

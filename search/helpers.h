@@ -23,10 +23,10 @@ void Helpers_Stop();
 void Helpers_Release();
 void Helpers_Wait();
 bool Helpers_Running();
-// A helper's last finished iteration when it went deeper than the main thread's `depth` and
-// scores better than its `score` (White's view, as the lines keep it) for the side to move:
-// the move shared-table searches then play. False when no helper did.
-bool Helper_Better_Line(int depth, i32 score, int white, Root_Line& line);
+// The best of the helpers' root lines, each of an iteration it finished or of one under way,
+// when one is better than ours (Better_Root_Line): the move shared-table searches then play.
+// False when none is.
+bool Helper_Better_Line(const Root_Line& ours, int white, Root_Line& line);
 // The helpers' nodes since the counts were cleared, as they last published them.
 u64 Helper_Nodes();
 void Helpers_Clear_Counts();

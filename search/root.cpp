@@ -75,6 +75,8 @@ i32 Root_Search(Search_Thread& t, MoveList& list, u8 depth) {
       t.best_to = u8(To_Square(m));
       t.root_best_found = true;
       Best_Line_Save(t, root_line);
+      if constexpr (Shared)
+        if (t.published) Publish_Line(*t.published, depth, v, root_line);
       if (Is_Main(t) && v != t.best_line.score_move) Output_Write(white ? "ERROR white value \n" : "ERROR black value \n");
     }
     if (!Search_Stopped()) {

@@ -7,17 +7,11 @@
 #include "board/types.h"
 #include "search/deepening.h"
 #include "search/ordering.h"
+#include "search/root_line.h"
 #include "search/shared.h"
 
 // Every node counted since go.
 u64 Nodes_Since_Go();
-
-// A root line of the standard search: the moves and the score from white's view.
-struct Root_Line {
-  PV_line line;
-  i32 score;
-  int depth;
-};
 
 // Output of the standard mode, in the form the UCI protocol gives.
 void Info_Standard_Line(const Root_Line& r, int multipv, int white);

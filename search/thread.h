@@ -8,6 +8,7 @@
 #include "board/move.h"
 #include "eval/pawn_cache.h"
 #include "search/pv_line.h"
+#include "search/root_line.h"
 
 // The order in which a thread searches the moves after the first at the root and on the line's
 // nodes, and the late moves (those searched reduced) of deep nodes elsewhere. Threads at one
@@ -43,6 +44,7 @@ struct Search_Thread {
   eval_detail::Pawn_Cache pawn_cache;
   u64 nodes_done;                    // a helper's nodes of the iterations it has finished
   std::atomic<u64> nodes_published;  // a helper's count since go, as the main thread may read it
+  Published_Line* published;         // where a helper shows its best root line; none for the main thread
 };
 static_assert(offsetof(Search_Thread, position) == 0, "the routines pass the record as the position");
 

@@ -1,4 +1,5 @@
-// The helpers' move orders: each a permutation that keeps the first move, and all different.
+// The helpers' move orders: each a permutation that keeps the first move, and all different;
+// and the root lines a helper shows the main thread.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "search/helpers.h"
+#include "search/root_line.h"
 
 namespace {
 
@@ -45,6 +47,59 @@ TEST(HelperOrder, HelpersStartApartFromEachOtherAndTheMainThread) {
   EXPECT_EQ(Helper_Order(2).offset, 512);
   EXPECT_FALSE(Helper_Order(3).reversed);
   EXPECT_EQ(Helper_Order(3).offset, 256);
+}
+
+Root_Line Line(int depth, i32 score, Move first) {
+  Root_Line r{};
+  r.depth = depth;
+  r.score = score;
+  r.line.move[0] = first;
+  r.line.move[1] = Move(first + 1);
+  r.line.length = 2;
+  return r;
+}
+
+TEST(BetterRootLine, DeeperOrAnotherMoveAsDeepAndBetterForTheSideToMove) {
+  const Move ours_move = 100, other = 200;
+  struct Case {
+    int depth;
+    i32 score;
+    Move first;
+    int white;
+    bool better;
+  } cases[] = {
+      {11, 30, ours_move, 1, true},    // deeper, better for White
+      {11, 10, other, 1, false},       // deeper, worse
+      {11, 20, other, 1, false},       // deeper, no better
+      {10, 30, other, 1, true},        // as deep, a move ours had not reached
+      {10, 30, ours_move, 1, false},   // as deep, the same move: nothing to gain
+      {10, 10, other, 1, false},       // as deep, worse
+      {9, 90, other, 1, false},        // shallower, whatever its score
+      {10, 10, other, 0, true},        // Black: a lower score is better
+      {11, 30, ours_move, 0, false},
+  };
+  const Root_Line ours = Line(10, 20, ours_move);
+  for (const Case& c : cases)
+    EXPECT_EQ(Better_Root_Line(Line(c.depth, c.score, c.first), ours, c.white), c.better)
+        << "depth " << c.depth << " score " << c.score << " move " << c.first << " white " << c.white;
+}
+
+TEST(PublishedLine, ReadsTheLastWholeWriteAndNothingBeforeOrDuringOne) {
+  Published_Line slot;
+  Root_Line r;
+  EXPECT_FALSE(Read_Published_Line(slot, r));  // nothing published in this search yet
+  Publish_Line(slot, 7, -15, Line(0, 0, 300).line);
+  Publish_Line(slot, 8, 25, Line(0, 0, 400).line);
+  ASSERT_TRUE(Read_Published_Line(slot, r));
+  EXPECT_EQ(r.depth, 8);
+  EXPECT_EQ(r.score, 25);
+  ASSERT_EQ(r.line.length, 2);
+  EXPECT_EQ(r.line.move[0], 400);
+  EXPECT_EQ(r.line.move[1], 401);
+  // A write under way (an odd sequence number) is not read, even with a length out of range.
+  slot.sequence.fetch_add(1);
+  slot.line.line.length = 255;
+  EXPECT_FALSE(Read_Published_Line(slot, r));
 }
 
 }  // namespace
