@@ -24,8 +24,7 @@ void Helpers_Release();
 void Helpers_Wait();
 bool Helpers_Running();
 // The best of the helpers' root lines, each of an iteration it finished or of one under way,
-// when one is better than ours (Better_Root_Line): the move shared-table searches then play.
-// False when none is.
+// when one is to be played in place of ours (Better_Root_Line). False when none is.
 bool Helper_Better_Line(const Root_Line& ours, int white, Root_Line& line);
 // The helpers' nodes since the counts were cleared, as they last published them.
 u64 Helper_Nodes();

@@ -13,12 +13,13 @@ struct Root_Line {
   int depth;
 };
 
-// Whether a helper's line should give the move in place of ours: deeper with a better score
-// for the side to move, or as deep with another move and a better score (a move the other
-// thread had not reached yet in that iteration). Scores are White's view.
+// Whether a helper's line should give the move in place of ours: when it is deeper, whatever
+// its score (the deeper search has weighed our move again), or as deep with another move and
+// a better score (a move our thread had not reached yet in that iteration). Scores are
+// White's view.
 inline bool Better_Root_Line(const Root_Line& theirs, const Root_Line& ours, int white) {
-  if (theirs.depth < ours.depth) return false;
-  if (theirs.depth == ours.depth && theirs.line.move[0] == ours.line.move[0]) return false;
+  if (theirs.depth != ours.depth) return theirs.depth > ours.depth;
+  if (theirs.line.move[0] == ours.line.move[0]) return false;
   return (white ? theirs.score : -theirs.score) > (white ? ours.score : -ours.score);
 }
 

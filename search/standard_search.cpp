@@ -194,7 +194,8 @@ void Deepen_Standard(Search_Thread& t) {
     return;
   }
   const PV_line* line = &completed[Choose_Line(completed, completed_count, strength, root_key, white)].line;
-  // One line asked, several threads: a helper's better line gives the move, and it is shown last.
+  // One line asked, several threads: a helper's deeper or better line gives the move, and it is
+  // shown last.
   Root_Line deeper;
   if (threaded && wanted == 1 && Helper_Better_Line(completed[0], white, deeper)) {
     Info_Standard_Line(deeper, 1, white);

@@ -59,7 +59,7 @@ Root_Line Line(int depth, i32 score, Move first) {
   return r;
 }
 
-TEST(BetterRootLine, DeeperOrAnotherMoveAsDeepAndBetterForTheSideToMove) {
+TEST(BetterRootLine, DeeperOrAnotherMoveAsDeepWithABetterScoreForTheSideToMove) {
   const Move ours_move = 100, other = 200;
   struct Case {
     int depth;
@@ -68,15 +68,14 @@ TEST(BetterRootLine, DeeperOrAnotherMoveAsDeepAndBetterForTheSideToMove) {
     int white;
     bool better;
   } cases[] = {
-      {11, 30, ours_move, 1, true},    // deeper, better for White
-      {11, 10, other, 1, false},       // deeper, worse
-      {11, 20, other, 1, false},       // deeper, no better
+      {11, 30, ours_move, 1, true},    // deeper: the deeper line of our move
+      {11, 10, other, 1, true},        // deeper, whatever its score
       {10, 30, other, 1, true},        // as deep, a move ours had not reached
       {10, 30, ours_move, 1, false},   // as deep, the same move: nothing to gain
       {10, 10, other, 1, false},       // as deep, worse
       {9, 90, other, 1, false},        // shallower, whatever its score
       {10, 10, other, 0, true},        // Black: a lower score is better
-      {11, 30, ours_move, 0, false},
+      {10, 30, other, 0, false},
   };
   const Root_Line ours = Line(10, 20, ours_move);
   for (const Case& c : cases)
