@@ -13,14 +13,17 @@ struct Root_Line {
   int depth;
 };
 
-// Whether a helper's line should give the move in place of ours: when it is deeper, whatever
-// its score (the deeper search has weighed our move again), or as deep with another move and
-// a better score (a move our thread had not reached yet in that iteration). Scores are
-// White's view.
+// Whether a helper's line should give the move in place of ours: when it is deeper (the deeper
+// search has most likely weighed our move again: it starts from the stored one), whatever its
+// score unless ours mates, or as deep with another move and a better score (a move our thread
+// had not reached yet in that iteration). Scores are White's view.
 inline bool Better_Root_Line(const Root_Line& theirs, const Root_Line& ours, int white) {
-  if (theirs.depth != ours.depth) return theirs.depth > ours.depth;
-  if (theirs.line.move[0] == ours.line.move[0]) return false;
-  return (white ? theirs.score : -theirs.score) > (white ? ours.score : -ours.score);
+  if (theirs.depth < ours.depth) return false;
+  const bool deeper = theirs.depth > ours.depth;
+  if (theirs.line.move[0] == ours.line.move[0]) return deeper;
+  const i32 their_score = white ? theirs.score : -theirs.score, our_score = white ? ours.score : -ours.score;
+  if (deeper && our_score <= MATE_THRESHOLD) return true;
+  return their_score > our_score;
 }
 
 // Written by one helper, read by the main thread at any moment: an odd sequence number marks

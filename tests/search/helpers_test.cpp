@@ -83,6 +83,20 @@ TEST(BetterRootLine, DeeperOrAnotherMoveAsDeepWithABetterScoreForTheSideToMove) 
         << "depth " << c.depth << " score " << c.score << " move " << c.first << " white " << c.white;
 }
 
+// A mate found stands against a deeper line of another move unless that one mates sooner.
+TEST(BetterRootLine, AMateFoundGivesWayOnlyToABetterScore) {
+  const i32 mate_in_3 = SCORE_MATE - 5, mate_in_2 = SCORE_MATE - 3;
+  for (int white : {1, 0}) {
+    const i32 side = white ? 1 : -1;
+    const Root_Line ours = Line(8, side * mate_in_3, 100);
+    EXPECT_FALSE(Better_Root_Line(Line(9, side * 500, 200), ours, white)) << "white " << white;
+    EXPECT_TRUE(Better_Root_Line(Line(9, side * mate_in_2, 200), ours, white)) << "white " << white;
+    EXPECT_TRUE(Better_Root_Line(Line(9, side * 500, 100), ours, white)) << "white " << white;  // our move, deeper
+    // Being mated is no mate found: a deeper line may still show a way out.
+    EXPECT_TRUE(Better_Root_Line(Line(9, -side * mate_in_2, 200), Line(8, -side * mate_in_3, 100), white));
+  }
+}
+
 TEST(PublishedLine, ReadsTheLastWholeWriteAndNothingBeforeOrDuringOne) {
   Published_Line slot;
   Root_Line r;
