@@ -1,5 +1,5 @@
-// A root line with its score and depth, and the slot through which a helper shows the main
-// thread its best root line while it searches on.
+// A root line with its score and depth; the slot through which a helper shows the main thread
+// its best root line while it searches on, and the rule by which the main thread plays it.
 #pragma once
 #include <atomic>
 
