@@ -277,6 +277,11 @@ i32 Alpha_Beta(Search_Thread& t, i32 alpha, i32 beta, u8 depth, u8 ply, u8 last_
     }
     Unmake_Move<Us>(p, list.move, at, undo);
     p.hash_key = key;
+    // A child cut short by a stop scored nothing: with threads, where a stop ends the helpers
+    // in mid-search at every move, storing what the node made of it would leave the next
+    // search bounds of 0 at full depth along every helper's path.
+    if constexpr (Shared)
+      if (Search_Stopped()) return 0;
 
     if (M::Better(v, best)) {
       if (M::Better(v, own_bound)) {
